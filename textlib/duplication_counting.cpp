@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textlib/kernels/kernel_set.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 
@@ -30,7 +31,7 @@ char* _tcszdup(const char* text) {
     if (text == nullptr) {
         return nullptr;
     }
-    const std::size_t text_length = lorvane::runtime::length(text);
+    const std::size_t text_length = lorvane::kernels::active_kernels().length(text);
     return padded_copy(text, text_length, text_length);
 }
 
@@ -45,13 +46,13 @@ int32_t _tcsccnt(const char* text, char c) {
     if (text == nullptr || c == '\0') {
         return 0;
     }
-    std::size_t count = 0;
-    for (; *text != '\0'; ++text) {
-        count += static_cast<std::size_t>(*text == c);
-    }
+    const std::size_t count =
+        lorvane::kernels::active_kernels().count_byte(text, static_cast<unsigned char>(c));
     return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
 }
 
-void lorvane_free(char* duplicate) { lorvane::runtime::release(duplicate); }
+void lorvane_free(char* duplicate) {
+    lorvane::runtime::release(duplicate);
+}
 
 }  // extern "C"

@@ -2,25 +2,28 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textlib/kernels/byte_classes.h"
+#include "textlib/kernels/kernel_set.h"
 #include "textlib/kernels/search.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
-using lorvane::kernels::find_folded;
+using lorvane::kernels::active_kernels;
+using lorvane::kernels::FoldedSearcher;
 using lorvane::runtime::byte_at;
 using lorvane::runtime::length;
 using lorvane::runtime::lowercase_byte;
 
-// Writes `replacement` over every byte before the terminator for which
-// `replaced` is true. The end is measured first, so a zero replacement does
-// not stop the walk.
-template <typename Predicate>
-char* replace_bytes(char* text, Predicate replaced, char replacement) {
+// Writes `replacement` over every byte before the terminator whose lowercase
+// form is `target`. The end is measured first, so a zero replacement does not
+// stop the walk. For case tables where more than two bytes share a lowercase
+// form.
+char* replace_lowering_to(char* text, unsigned char target, char replacement) {
     const std::size_t end = length(text);
     for (std::size_t i = 0; i < end; ++i) {
-        if (replaced(byte_at(text + i))) {
+        if (lowercase_byte(byte_at(text + i)) == target) {
             text[i] = replacement;
         }
     }
@@ -29,8 +32,9 @@ char* replace_bytes(char* text, Predicate replaced, char replacement) {
 
 // Number of non-overlapping occurrences, each search resuming after the last.
 std::size_t count_occurrences(const char* text, const char* pattern, std::size_t n) {
+    FoldedSearcher searcher(pattern, n);
     std::size_t count = 0;
-    for (const char* hit = text; (hit = find_folded(hit, pattern, n)) != nullptr; hit += n) {
+    for (const char* hit = text; (hit = searcher.next(hit)) != nullptr; hit += n) {
         ++count;
     }
     return count;
@@ -40,15 +44,15 @@ std::size_t count_occurrences(const char* text, const char* pattern, std::size_t
 // any input.
 void build_replaced(char* out, const char* text, const char* old_s, std::size_t old_length,
                     const char* new_s, std::size_t new_length) {
+    FoldedSearcher searcher(old_s, old_length);
     const char* read = text;
-    for (const char* hit; (hit = find_folded(read, old_s, old_length)) != nullptr;
-         read = hit + old_length) {
+    for (const char* hit; (hit = searcher.next(read)) != nullptr; read = hit + old_length) {
         const auto kept = static_cast<std::size_t>(hit - read);
         std::memcpy(out, read, kept);
         std::memcpy(out + kept, new_s, new_length);
         out += kept + new_length;
     }
-    std::memcpy(out, read, length(read) + 1);
+    std::memcpy(out, read, active_kernels().length(read) + 1);
 }
 
 bool overlaps(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
@@ -66,7 +70,8 @@ char* _tcscrep(char* text, char old_c, char new_c) {
         return text;
     }
     const auto target = static_cast<unsigned char>(old_c);
-    return replace_bytes(text, [target](unsigned char b) { return b == target; }, new_c);
+    active_kernels().replace_bytes(text, {target, target}, static_cast<unsigned char>(new_c));
+    return text;
 }
 
 char* _tcsicrep(char* text, char old_c, char new_c) {
@@ -74,8 +79,14 @@ char* _tcsicrep(char* text, char old_c, char new_c) {
         return text;
     }
     const unsigned char target = lowercase_byte(static_cast<unsigned char>(old_c));
-    return replace_bytes(
-        text, [target](unsigned char b) { return lowercase_byte(b) == target; }, new_c);
+    const lorvane::kernels::LoweringClass replaced = lorvane::kernels::bytes_lowering_to(target);
+    if (replaced.count > 2) {
+        return replace_lowering_to(text, target, new_c);
+    }
+    if (replaced.count > 0) {
+        active_kernels().replace_bytes(text, replaced.pair, static_cast<unsigned char>(new_c));
+    }
+    return text;
 }
 
 int32_t _tcsistrrep(const char* text, const char* old_s, const char* new_s, char* result) {
@@ -91,7 +102,7 @@ int32_t _tcsistrrep(const char* text, const char* old_s, const char* new_s, char
     // Every occurrence lies inside the text, so count * old_length <= the
     // text's length; only the inserted bytes can push the result past the
     // 32-bit answer.
-    const std::size_t text_length = length(text);
+    const std::size_t text_length = active_kernels().length(text);
     const std::size_t new_length = length(new_s);
     const std::size_t kept = text_length - count * old_length;
     constexpr auto kMaxResult = static_cast<std::size_t>(INT32_MAX);

@@ -5,7 +5,9 @@
 
 namespace lorvane::runtime {
 
-std::size_t length(const char* text) { return std::strlen(text); }
+std::size_t length(const char* text) {
+    return std::strlen(text);
+}
 
 void copy_text(char* destination, const char* source) {
     std::memmove(destination, source, std::strlen(source) + 1);
@@ -60,8 +62,12 @@ int compare(const char* a, const char* b) {
     return byte_at(a) < byte_at(b) ? -1 : (byte_at(a) > byte_at(b) ? 1 : 0);
 }
 
-char* allocate(std::size_t size) noexcept { return new (std::nothrow) char[size]; }
+char* allocate(std::size_t size) noexcept {
+    return new (std::nothrow) char[size];
+}
 
-void release(char* buffer) noexcept { delete[] buffer; }
+void release(char* buffer) noexcept {
+    delete[] buffer;
+}
 
 }  // namespace lorvane::runtime

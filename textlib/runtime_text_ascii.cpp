@@ -3,6 +3,8 @@
 
 namespace lorvane::runtime {
 
-unsigned char lowercase_byte(unsigned char c) { return fold_ascii(c); }
+unsigned char lowercase_byte(unsigned char c) {
+    return fold_ascii(c);
+}
 
 }  // namespace lorvane::runtime

@@ -1,25 +1,27 @@
 // _tcsistr and the four removals: _tcscrem, _tcsicrem, _tcsstrrem, _tcsistrrem.
 #include <cstring>
 
+#include "textlib/kernels/byte_classes.h"
+#include "textlib/kernels/kernel_set.h"
 #include "textlib/kernels/search.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
+using lorvane::kernels::active_kernels;
 using lorvane::runtime::byte_at;
 using lorvane::runtime::length;
 using lorvane::runtime::lowercase_byte;
 
-using Finder = const char* (*)(const char* text, const char* pattern, std::size_t pattern_length);
-
-// Keeps, in order, the bytes for which `removed` is false and terminates the
-// text after them; the bytes past the new terminator are left as they were.
-template <typename Predicate>
-char* remove_bytes(char* text, Predicate removed) {
+// Keeps, in order, the bytes whose lowercase form differs from `target` and
+// terminates the text after them; the bytes past the new terminator are left
+// as they were. For case tables where more than two bytes share a lowercase
+// form.
+char* remove_lowering_to(char* text, unsigned char target) {
     char* write = text;
     for (const char* read = text; *read != '\0'; ++read) {
-        if (!removed(byte_at(read))) {
+        if (lowercase_byte(byte_at(read)) != target) {
             *write++ = *read;
         }
     }
@@ -27,7 +29,7 @@ char* remove_bytes(char* text, Predicate removed) {
     return text;
 }
 
-// Cuts every occurrence `find_next` reports, in one left-to-right pass that
+// Cuts every occurrence the searcher reports, in one left-to-right pass that
 // resumes after each cut. The result is byte for byte that of cutting each
 // occurrence by moving the whole remainder, terminator included, down over it:
 // every such move leaves the remainder's last n bytes behind, and since the
@@ -35,15 +37,17 @@ char* remove_bytes(char* text, Predicate removed) {
 // last n - 1 characters and its terminator. So after k cuts the k blocks past
 // the new terminator are all copies of the original last n bytes, the
 // outermost of which is still in place.
-char* remove_occurrences(char* text, const char* pattern, Finder find_next) {
+template <typename Searcher>
+char* remove_occurrences(char* text, const char* pattern) {
     if (text == nullptr || pattern == nullptr || *pattern == '\0') {
         return text;
     }
     const std::size_t n = length(pattern);
+    Searcher searcher(pattern, n);
     const char* read = text;
     char* write = text;
     std::size_t cuts = 0;
-    for (const char* hit; (hit = find_next(read, pattern, n)) != nullptr; read = hit + n) {
+    for (const char* hit; (hit = searcher.next(read)) != nullptr; read = hit + n) {
         const auto kept = static_cast<std::size_t>(hit - read);
         if (cuts++ > 0) {
             std::memmove(write, read, kept);
@@ -53,7 +57,7 @@ char* remove_occurrences(char* text, const char* pattern, Finder find_next) {
     if (cuts == 0) {
         return text;
     }
-    const std::size_t rest = length(read);
+    const std::size_t rest = active_kernels().length(read);
     std::memmove(write, read, rest + 1);
     const char* last_bytes = read + rest + 1 - n;
     char* block = write + rest + 1;
@@ -74,15 +78,16 @@ char* _tcsistr(const char* text, const char* pattern) {
     if (pattern == nullptr || *pattern == '\0') {
         return const_cast<char*>(text);
     }
-    return const_cast<char*>(lorvane::kernels::find_folded(text, pattern, length(pattern)));
+    lorvane::kernels::FoldedSearcher searcher(pattern, length(pattern));
+    return const_cast<char*>(searcher.next(text));
 }
 
 char* _tcscrem(char* text, char c) {
-    if (text == nullptr) {
-        return nullptr;
+    if (text != nullptr && c != '\0') {
+        const auto target = static_cast<unsigned char>(c);
+        active_kernels().remove_bytes(text, {target, target});
     }
-    const auto target = static_cast<unsigned char>(c);
-    return remove_bytes(text, [target](unsigned char b) { return b == target; });
+    return text;
 }
 
 char* _tcsicrem(char* text, char c) {
@@ -90,15 +95,22 @@ char* _tcsicrem(char* text, char c) {
         return nullptr;
     }
     const unsigned char target = lowercase_byte(static_cast<unsigned char>(c));
-    return remove_bytes(text, [target](unsigned char b) { return lowercase_byte(b) == target; });
+    const lorvane::kernels::LoweringClass removed = lorvane::kernels::bytes_lowering_to(target);
+    if (removed.count > 2) {
+        return remove_lowering_to(text, target);
+    }
+    if (removed.count > 0) {
+        active_kernels().remove_bytes(text, removed.pair);
+    }
+    return text;
 }
 
 char* _tcsstrrem(char* text, const char* pattern) {
-    return remove_occurrences(text, pattern, lorvane::kernels::find_exact);
+    return remove_occurrences<lorvane::kernels::ExactSearcher>(text, pattern);
 }
 
 char* _tcsistrrem(char* text, const char* pattern) {
-    return remove_occurrences(text, pattern, lorvane::kernels::find_folded);
+    return remove_occurrences<lorvane::kernels::FoldedSearcher>(text, pattern);
 }
 
 }  // extern "C"

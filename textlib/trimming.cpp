@@ -1,7 +1,9 @@
 // _tcsltrim, _tcsrtrim and _tcstrim.
 #include <cstring>
 
+#include "textlib/kernels/byte_classes.h"
 #include "textlib/kernels/byte_set.h"
+#include "textlib/kernels/kernel_set.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 
@@ -12,7 +14,9 @@ using lorvane::runtime::byte_at;
 
 constexpr const char* kDefaultSet = " \t\n\r";
 
-ByteSet members_of(const char* set) { return ByteSet(set != nullptr ? set : kDefaultSet); }
+ByteSet members_of(const char* set) {
+    return ByteSet(set != nullptr ? set : kDefaultSet);
+}
 
 }  // namespace
 
@@ -33,16 +37,23 @@ char* _tcsrtrim(char* text, const char* set) {
     if (text == nullptr) {
         return nullptr;
     }
-    const ByteSet members = members_of(set);
-    const std::size_t end = lorvane::runtime::length(text);
+    const std::size_t end = lorvane::kernels::active_kernels().length(text);
     std::size_t kept = end;
-    while (kept > 0 && members.contains(byte_at(text + kept - 1))) {
-        --kept;
+    lorvane::kernels::SmallSet few;
+    if (lorvane::kernels::as_small_set(set != nullptr ? set : kDefaultSet, &few)) {
+        kept = lorvane::kernels::active_kernels().trimmed_length(text, end, few);
+    } else {
+        const ByteSet members = members_of(set);
+        while (kept > 0 && members.contains(byte_at(text + kept - 1))) {
+            --kept;
+        }
     }
     std::memset(text + kept, 0, end - kept);
     return text;
 }
 
-char* _tcstrim(char* text, const char* set) { return _tcsltrim(_tcsrtrim(text, set), set); }
+char* _tcstrim(char* text, const char* set) {
+    return _tcsltrim(_tcsrtrim(text, set), set);
+}
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 namespace lorvane::kernels {
 
 class ByteSet {
-public:
+  public:
     // The members are the bytes of `members`, a NUL-terminated text.
     explicit ByteSet(const char* members) {
         for (; *members != '\0'; ++members) {
@@ -19,7 +19,7 @@ public:
 
     bool contains(unsigned char b) const { return ((words_[b >> 6] >> (b & 63)) & 1) != 0; }
 
-private:
+  private:
     std::uint64_t words_[4] = {0, 0, 0, 0};
 };
 

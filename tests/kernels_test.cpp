@@ -1,0 +1,269 @@
+// Every vector kernel set against the portable one: each routine on the same
+// text placed at every alignment within a 64-byte line, and with the text's
+// first byte or its terminator against a page no access is allowed to.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "textlib/kernels/dispatch.h"
+#include "textlib/text_routines.h"
+
+namespace {
+
+using lorvane::kernels::Isa;
+
+// What a routine gave: its answer (a position in the text, a number or the
+// bytes of a duplicate), and the bytes of the whole buffer the text sits in.
+struct Outcome {
+    std::string answer;
+    std::string buffer;
+
+    bool operator==(const Outcome& other) const {
+        return answer == other.answer && buffer == other.buffer;
+    }
+};
+
+std::string position_in(const char* text, const char* p) {
+    return p == nullptr ? "null" : std::to_string(p - text);
+}
+
+std::string duplicate_bytes(char* copy, std::size_t size) {
+    if (copy == nullptr) {
+        return "null";
+    }
+    std::string bytes(copy, size);
+    lorvane_free(copy);
+    return bytes;
+}
+
+// A routine applied to `text` with arguments drawn from `pattern`, a string
+// that is often part of the text.
+struct Routine {
+    const char* name;
+    std::function<std::string(char* text, const std::string& pattern)> run;
+};
+
+const std::vector<Routine>& routines() {
+    static const std::vector<Routine> kRoutines = {
+        {"_tcsistr",
+         [](char* t, const std::string& p) { return position_in(t, _tcsistr(t, p.c_str())); }},
+        {"_tcscrem",
+         [](char* t, const std::string& p) { return position_in(t, _tcscrem(t, p[0])); }},
+        {"_tcsicrem",
+         [](char* t, const std::string& p) { return position_in(t, _tcsicrem(t, p[0])); }},
+        {"_tcsstrrem",
+         [](char* t, const std::string& p) { return position_in(t, _tcsstrrem(t, p.c_str())); }},
+        {"_tcsistrrem",
+         [](char* t, const std::string& p) { return position_in(t, _tcsistrrem(t, p.c_str())); }},
+        {"_tcscrep",
+         [](char* t, const std::string& p) { return position_in(t, _tcscrep(t, p[0], 'Z')); }},
+        {"_tcscrep zero",
+         [](char* t, const std::string& p) { return position_in(t, _tcscrep(t, p[0], '\0')); }},
+        {"_tcsicrep",
+         [](char* t, const std::string& p) { return position_in(t, _tcsicrep(t, p[0], 'q')); }},
+        {"_tcsistrrep",
+         [](char* t, const std::string& p) {
+             const int32_t size = _tcsistrrep(t, p.c_str(), "<>", nullptr);
+             std::string out(static_cast<std::size_t>(size) + 1, '\x7f');
+             const int32_t again = _tcsistrrep(t, p.c_str(), "<>", &out[0]);
+             return std::to_string(size) + "/" + std::to_string(again) + ":" + out;
+         }},
+        {"_tcsltrim",
+         [](char* t, const std::string& p) { return position_in(t, _tcsltrim(t, p.c_str())); }},
+        {"_tcsrtrim",
+         [](char* t, const std::string& p) { return position_in(t, _tcsrtrim(t, p.c_str())); }},
+        {"_tcsrtrim default",
+         [](char* t, const std::string&) { return position_in(t, _tcsrtrim(t, nullptr)); }},
+        {"_tcstrim",
+         [](char* t, const std::string& p) { return position_in(t, _tcstrim(t, p.c_str())); }},
+        {"_tcszdup",
+         [](char* t, const std::string&) {
+             return duplicate_bytes(_tcszdup(t), std::strlen(t) + 16);
+         }},
+        {"_tcsnzdup",
+         [](char* t, const std::string& p) {
+             return duplicate_bytes(_tcsnzdup(t, p.size() * 7), p.size() * 7 + 16);
+         }},
+        {"_tcsccnt",
+         [](char* t, const std::string& p) { return std::to_string(_tcsccnt(t, p[0])); }},
+    };
+    return kRoutines;
+}
+
+// Texts of a small alphabet, so that bytes, cases and patterns meet often.
+std::string random_text(std::mt19937& random, std::size_t length) {
+    static const char kAlphabet[] = "aAaabBzZ eE\t\n\r.\xC9\xE9\x80\xFF";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::string text(length, ' ');
+    for (char& c : text) {
+        c = kAlphabet[pick(random)];
+    }
+    return text;
+}
+
+std::string pattern_from(std::mt19937& random, const std::string& text) {
+    if (text.empty()) {
+        return "a";
+    }
+    const std::size_t start =
+        std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+    const std::size_t size = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    return text.substr(start, size);
+}
+
+// Runs `routine` on `text` copied into `buffer` at `offset`, the rest of
+// `buffer` being filler that a wrong kernel would change or report.
+Outcome run_at(const Routine& routine, char* buffer, std::size_t buffer_size, std::size_t offset,
+               const std::string& text, const std::string& pattern) {
+    std::memset(buffer, 'x', buffer_size);
+    std::memcpy(buffer + offset, text.c_str(), text.size() + 1);
+    Outcome outcome;
+    outcome.answer = routine.run(buffer + offset, pattern);
+    outcome.buffer.assign(buffer, buffer_size);
+    return outcome;
+}
+
+class KernelsTest : public ::testing::TestWithParam<Isa> {
+  protected:
+    void TearDown() override { lorvane::kernels::select_isa(kIsaOnEntry); }
+
+    // The outcome of `routine` under the portable set and under the set
+    // under test.
+    template <typename Run>
+    void expect_same(const Run& run, const std::string& context) {
+        ASSERT_TRUE(lorvane::kernels::select_isa(Isa::kPortable));
+        const Outcome expected = run();
+        ASSERT_TRUE(lorvane::kernels::select_isa(GetParam()));
+        const Outcome actual = run();
+        EXPECT_TRUE(expected == actual) << context << "\n expected answer: " << expected.answer
+                                        << "\n actual answer:   " << actual.answer;
+    }
+
+    const Isa kIsaOnEntry = lorvane::kernels::selected_isa();
+};
+
+TEST_P(KernelsTest, EveryAlignmentMatchesPortable) {
+    std::mt19937 random(7);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 80; ++n) {
+        lengths.push_back(n);
+    }
+    lengths.insert(lengths.end(), {127, 128, 129, 300, 1000});
+    constexpr std::size_t kBuffer = 1200;
+    alignas(64) static char buffer[kBuffer];
+    for (const std::size_t n : lengths) {
+        const std::string text = random_text(random, n);
+        const std::string pattern = pattern_from(random, text);
+        for (std::size_t offset = 0; offset < 64; ++offset) {
+            for (const Routine& routine : routines()) {
+                expect_same([&] { return run_at(routine, buffer, kBuffer, offset, text, pattern); },
+                            std::string(routine.name) + " length " + std::to_string(n) +
+                                " offset " + std::to_string(offset) + " pattern '" + pattern + "'");
+            }
+        }
+    }
+}
+
+// Texts long enough for the counters and the search's fallback to come into
+// play: every byte a match, one repeated letter with a pattern that ends in
+// another one, and English-like words.
+TEST_P(KernelsTest, LongTextsMatchPortable) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string(20000, 'a'), "a"},
+        {std::string(20000, 'a'), "aaaaaaaab"},
+        {std::string(9000, 'a') + "b" + std::string(9000, 'A'), "AAAAAAAAAAAAAAAAb"},
+        {std::string(10000, ' ') + "x" + std::string(9000, ' '), " "},
+        {[] {
+             std::string t;
+             for (int i = 0; i < 3000; ++i) {
+                 t += "The woods are lovely, dark and deep. ";
+             }
+             return t;
+         }(),
+         "DEEP"},
+    };
+    for (const auto& [text, pattern] : cases) {
+        std::vector<char> buffer(text.size() + 128);
+        for (const std::size_t offset : {0, 1, 31, 33}) {
+            for (const Routine& routine : routines()) {
+                expect_same(
+                    [&] {
+                        return run_at(routine, buffer.data(), buffer.size(), offset, text, pattern);
+                    },
+                    std::string(routine.name) + " long text, pattern '" + pattern + "' offset " +
+                        std::to_string(offset));
+            }
+        }
+    }
+}
+
+// Two pages with no access around one page of text: a kernel that read past
+// the block holding the terminator, or before the block holding the first
+// byte, would fault.
+class GuardedPage {
+  public:
+    GuardedPage() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        void* map = mmap(nullptr, 3 * page_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
+        if (base_ != nullptr && mprotect(base_ + page_, page_, PROT_READ | PROT_WRITE) != 0) {
+            munmap(base_, 3 * page_);
+            base_ = nullptr;
+        }
+    }
+    ~GuardedPage() {
+        if (base_ != nullptr) {
+            munmap(base_, 3 * page_);
+        }
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+
+    char* page() const { return base_ == nullptr ? nullptr : base_ + page_; }
+    std::size_t size() const { return page_; }
+
+  private:
+    std::size_t page_;
+    char* base_;
+};
+
+TEST_P(KernelsTest, PageEdgesMatchPortable) {
+    GuardedPage guarded;
+    ASSERT_NE(guarded.page(), nullptr);
+    std::mt19937 random(11);
+    for (std::size_t n = 0; n <= 100; ++n) {
+        const std::string text = random_text(random, n);
+        const std::string pattern = pattern_from(random, text);
+        const std::size_t at_end = guarded.size() - n - 1;
+        for (const std::size_t offset : {std::size_t{0}, at_end}) {
+            for (const Routine& routine : routines()) {
+                expect_same(
+                    [&] {
+                        return run_at(routine, guarded.page(), guarded.size(), offset, text,
+                                      pattern);
+                    },
+                    std::string(routine.name) + " length " + std::to_string(n) +
+                        (offset == 0 ? " at the page start" : " ending at the page end"));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorSets, KernelsTest, ::testing::ValuesIn([] {
+                             std::vector<Isa> sets = lorvane::kernels::available_isas();
+                             sets.erase(sets.begin());
+                             return sets;
+                         }()),
+                         [](const ::testing::TestParamInfo<Isa>& info) {
+                             return std::string(lorvane::kernels::name_of(info.param));
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelsTest);
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The table of hot loops that the routines call through. Each instruction set
+// provides one table; dispatch.cpp picks the one in use.
+//
+// Every kernel gives exactly the result of the plain byte loop in portable.cpp:
+// the same return value, the same bytes written, every other byte left alone.
+// The vector kernels read whole aligned blocks, so they may read bytes past a
+// text's terminator, but never past the aligned block that holds it, which
+// lies in the same page; they never write outside the bytes the plain loop
+// writes.
+#ifndef LORVANE_TEXTLIB_KERNELS_KERNEL_SET_H_
+#define LORVANE_TEXTLIB_KERNELS_KERNEL_SET_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lorvane::kernels {
+
+// One or two byte values that a kernel treats alike; `first` == `second` when
+// there is only one. Never zero.
+struct BytePair {
+    unsigned char first;
+    unsigned char second;
+};
+
+// Up to four set members, repeated to fill the four slots. Never zero.
+struct SmallSet {
+    unsigned char members[4];
+};
+
+// What a substring search hands to the candidate scan: two offsets into the
+// pattern and, at each, the two byte values that may match there.
+struct CandidateFilter {
+    std::size_t offset[2];
+    std::size_t max_offset;
+    BytePair accepted[2];
+};
+
+// Candidates found by one call of scan_candidates. When `end` is null, bit i
+// of `mask` is set when position `base` + i may start an occurrence (the
+// bytes at both filter offsets match), positions before `base` and those not
+// marked up to `resume` cannot, and the text goes on at least to `resume`.
+// When `end` is not null it is the text's terminator, `mask` is 0, and no
+// position before `base` can start an occurrence; the positions from `base` on
+// are left to the caller.
+struct CandidateScan {
+    const char* base;
+    std::uint64_t mask;
+    const char* resume;
+    const char* end;
+};
+
+struct KernelSet {
+    // Bytes before the terminator.
+    std::size_t (*length)(const char* text);
+
+    // Bytes before the terminator equal to `c` (not zero).
+    std::size_t (*count_byte)(const char* text, unsigned char c);
+
+    // Removes every byte of `text` equal to either byte of `removed`, keeping
+    // the order of the others, writes the new terminator and leaves every byte
+    // after it as it was.
+    void (*remove_bytes)(char* text, BytePair removed);
+
+    // Writes `replacement` over every byte before the terminator (as it was on
+    // entry) equal to either byte of `replaced`; writes no other byte.
+    void (*replace_bytes)(char* text, BytePair replaced, unsigned char replacement);
+
+    // Length of `text` (whose length is `end`) without its trailing bytes that
+    // are members of `set`.
+    std::size_t (*trimmed_length)(const char* text, std::size_t end, SmallSet set);
+
+    // Scans from `from` (inside a text) for positions that pass `filter`.
+    CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from);
+};
+
+// The kernels in use.
+const KernelSet& active_kernels();
+
+extern const KernelSet kPortableKernels;
+#if defined(LORVANE_X86_KERNELS)
+extern const KernelSet kSse2Kernels;
+extern const KernelSet kAvx2Kernels;
+#endif
+
+}  // namespace lorvane::kernels
+
+#endif  // LORVANE_TEXTLIB_KERNELS_KERNEL_SET_H_

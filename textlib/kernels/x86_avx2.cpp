@@ -1,0 +1,300 @@
+// The AVX2 kernels, 32-byte blocks. Every function carries the AVX2 target
+// itself, so the rest of the library still runs on any x86-64 CPU; dispatch
+// picks this set only where the CPU has AVX2.
+#include <immintrin.h>
+
+#include "textlib/kernels/kernel_set.h"
+#include "textlib/kernels/x86_common.h"
+
+#define LORVANE_AVX2 __attribute__((target("avx2,popcnt")))
+
+namespace lorvane::kernels {
+namespace {
+
+using x86::below_lowest;
+using x86::distance;
+using x86::lowest_bit;
+using Block = x86::Blocks<32>;
+
+LORVANE_AVX2 LORVANE_HELPER __m256i load(const char* aligned) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(aligned));
+}
+
+LORVANE_AVX2 LORVANE_HELPER __m256i loadu(const char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+LORVANE_AVX2 LORVANE_HELPER std::uint32_t lanes_of(__m256i mask) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask));
+}
+
+LORVANE_AVX2 LORVANE_HELPER std::uint32_t lanes_equal(__m256i v, __m256i value) {
+    return lanes_of(_mm256_cmpeq_epi8(v, value));
+}
+
+LORVANE_AVX2 LORVANE_HELPER __m256i either(__m256i v, BytePair pair) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(pair.first))),
+                           _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(pair.second))));
+}
+
+LORVANE_AVX2 LORVANE_BLOCK_READER std::size_t length(const char* text) {
+    const __m256i zero = _mm256_setzero_si256();
+    const char* block = Block::of(text);
+    std::uint32_t nul = lanes_equal(load(block), zero) >> Block::offset(text);
+    if (nul != 0) {
+        return lowest_bit(nul);
+    }
+    // Two blocks per step: the lowest byte of their minimum is zero exactly
+    // when one of them holds a zero.
+    block += 32;
+    if ((Block::address(block) & 32) != 0) {
+        nul = lanes_equal(load(block), zero);
+        if (nul != 0) {
+            return distance(text, block) + lowest_bit(nul);
+        }
+        block += 32;
+    }
+    for (;; block += 64) {
+        const __m256i low = load(block);
+        const __m256i high = load(block + 32);
+        if (lanes_equal(_mm256_min_epu8(low, high), zero) != 0) {
+            nul = lanes_equal(low, zero);
+            if (nul != 0) {
+                return distance(text, block) + lowest_bit(nul);
+            }
+            return distance(text, block) + 32 + lowest_bit(lanes_equal(high, zero));
+        }
+    }
+}
+
+// Byte counters of up to 255 blocks are summed before they can wrap.
+LORVANE_AVX2 LORVANE_BLOCK_READER std::size_t count_byte(const char* text, unsigned char c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i target = _mm256_set1_epi8(static_cast<char>(c));
+    const char* block = Block::of(text);
+    const std::uint32_t outside = Block::lanes_before(text);
+    __m256i v = load(block);
+    std::uint32_t nul = lanes_equal(v, zero) & ~outside;
+    std::uint32_t hits = lanes_equal(v, target) & ~outside;
+    if (nul != 0) {
+        return static_cast<std::size_t>(__builtin_popcount(hits & below_lowest(nul)));
+    }
+    std::size_t count = static_cast<std::size_t>(__builtin_popcount(hits));
+    for (;;) {
+        __m256i counters = zero;
+        for (int i = 0; i < 255; ++i) {
+            block += 32;
+            v = load(block);
+            nul = lanes_equal(v, zero);
+            if (nul != 0) {
+                hits = lanes_equal(v, target) & below_lowest(nul);
+                count += static_cast<std::size_t>(__builtin_popcount(hits));
+                break;
+            }
+            counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(v, target));
+        }
+        const __m256i sums = _mm256_sad_epu8(counters, zero);
+        const __m128i pair =
+            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(pair)) +
+                 static_cast<std::size_t>(_mm_extract_epi64(pair, 1));
+        if (nul != 0) {
+            return count;
+        }
+    }
+}
+
+// Shuffle controls that gather the kept bytes of an 8-byte group to its front
+// and zero the rest; indexed by the group's mask of dropped bytes.
+struct GatherTable {
+    std::uint64_t control[256];
+};
+
+constexpr GatherTable make_gather_table() {
+    GatherTable table{};
+    for (unsigned dropped = 0; dropped < 256; ++dropped) {
+        std::uint64_t control = 0;
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((dropped >> lane & 1) == 0) {
+                control |= std::uint64_t{lane} << (8 * out++);
+            }
+        }
+        for (; out < 8; ++out) {
+            control |= std::uint64_t{0x80} << (8 * out);
+        }
+        table.control[dropped] = control;
+    }
+    return table;
+}
+
+constexpr GatherTable kGather = make_gather_table();
+
+// Kept bytes waiting to be written: fewer than 8, in the low bytes of `bytes`,
+// all higher bytes zero. Only whole 8-byte words of kept bytes are stored, so
+// nothing is ever written at or past the final terminator.
+struct PendingBytes {
+    char* write;
+    std::uint64_t bytes = 0;
+    unsigned count = 0;
+
+    void push(std::uint64_t group, unsigned kept) {
+        const unsigned shift = 8 * count;
+        bytes |= group << shift;
+        const std::uint64_t carry = (group >> 1) >> (63 - shift);
+        count += kept;
+        if (count >= 8) {
+            __builtin_memcpy(write, &bytes, 8);
+            write += 8;
+            bytes = carry;
+            count -= 8;
+        }
+    }
+
+    void finish() {
+        for (unsigned i = 0; i < count; ++i) {
+            write[i] = static_cast<char>(bytes >> (8 * i));
+        }
+        write[count] = '\0';
+    }
+};
+
+LORVANE_AVX2 LORVANE_HELPER __m128i gather_control(std::uint32_t dropped) {
+    constexpr std::uint64_t kHighGroup = 0x0808080808080808;
+    return _mm_set_epi64x(static_cast<long long>(kGather.control[dropped >> 8 & 0xFF] + kHighGroup),
+                          static_cast<long long>(kGather.control[dropped & 0xFF]));
+}
+
+LORVANE_AVX2 LORVANE_HELPER void push_half(PendingBytes& pending, __m128i half,
+                                           std::uint32_t dropped) {
+    const __m128i gathered = _mm_shuffle_epi8(half, gather_control(dropped));
+    pending.push(static_cast<std::uint64_t>(_mm_cvtsi128_si64(gathered)),
+                 8 - static_cast<unsigned>(__builtin_popcount(dropped & 0xFF)));
+    pending.push(static_cast<std::uint64_t>(_mm_extract_epi64(gathered, 1)),
+                 8 - static_cast<unsigned>(__builtin_popcount(dropped >> 8 & 0xFF)));
+}
+
+// A block with nothing to remove is stored whole after the pending bytes (the
+// word stored for those is then overwritten by the block); any other block is
+// gathered 8 bytes at a time through the pending word.
+LORVANE_AVX2 LORVANE_BLOCK_READER void remove_bytes(char* text, BytePair removed) {
+    const __m256i zero = _mm256_setzero_si256();
+    PendingBytes pending{text};
+    const char* block = Block::of(text);
+    std::uint32_t outside = Block::lanes_before(text);
+    for (;; block += 32, outside = 0) {
+        const __m256i v = load(block);
+        const std::uint32_t nul = lanes_equal(v, zero) & ~outside;
+        std::uint32_t dropped = lanes_of(either(v, removed)) | outside;
+        if (nul != 0) {
+            dropped |= ~below_lowest(nul);
+        }
+        if (dropped == 0) {
+            __builtin_memcpy(pending.write, &pending.bytes, 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pending.write + pending.count), v);
+            pending.write += pending.count + 32;
+            pending.bytes = 0;
+            pending.count = 0;
+            continue;
+        }
+        push_half(pending, _mm256_castsi256_si128(v), dropped & 0xFFFF);
+        push_half(pending, _mm256_extracti128_si256(v, 1), dropped >> 16);
+        if (nul != 0) {
+            pending.finish();
+            return;
+        }
+    }
+}
+
+LORVANE_AVX2 LORVANE_BLOCK_READER void replace_bytes(char* text, BytePair replaced,
+                                                     unsigned char replacement) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i fill = _mm256_set1_epi8(static_cast<char>(replacement));
+    char* block = Block::of(text);
+    std::uint32_t outside = Block::lanes_before(text);
+    for (;; block += 32, outside = 0) {
+        const __m256i v = load(block);
+        const __m256i hit = either(v, replaced);
+        const std::uint32_t nul = lanes_equal(v, zero) & ~outside;
+        const std::uint32_t hits = lanes_of(hit) & ~outside;
+        if (nul != 0) {
+            x86::write_lanes(block, hits & below_lowest(nul), replacement);
+            return;
+        }
+        if (hits != 0 && outside != 0) {
+            x86::write_lanes(block, hits, replacement);
+        } else if (hits != 0) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(block), _mm256_blendv_epi8(v, fill, hit));
+        }
+    }
+}
+
+LORVANE_AVX2 LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t end,
+                                                             SmallSet set) {
+    if (end == 0) {
+        return 0;
+    }
+    const __m256i m0 = _mm256_set1_epi8(static_cast<char>(set.members[0]));
+    const __m256i m1 = _mm256_set1_epi8(static_cast<char>(set.members[1]));
+    const __m256i m2 = _mm256_set1_epi8(static_cast<char>(set.members[2]));
+    const __m256i m3 = _mm256_set1_epi8(static_cast<char>(set.members[3]));
+    const char* first = Block::of(text);
+    const char* block = Block::of(text + end - 1);
+    const unsigned last_lane = Block::offset(text + end - 1);
+    std::uint32_t inside = last_lane == 31 ? ~0u : (2u << last_lane) - 1;
+    for (;; block -= 32, inside = ~0u) {
+        if (block == first) {
+            inside &= ~Block::lanes_before(text);
+        }
+        const __m256i v = load(block);
+        const __m256i member =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, m0), _mm256_cmpeq_epi8(v, m1)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(v, m2), _mm256_cmpeq_epi8(v, m3)));
+        const std::uint32_t kept = ~lanes_of(member) & inside;
+        if (kept != 0) {
+            return distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(kept));
+        }
+        if (block == first) {
+            return 0;
+        }
+    }
+}
+
+// As the SSE2 scan, 32 start positions at a time.
+LORVANE_AVX2 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter,
+                                                                const char* from) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i first_a = _mm256_set1_epi8(static_cast<char>(filter.accepted[0].first));
+    const __m256i first_b = _mm256_set1_epi8(static_cast<char>(filter.accepted[0].second));
+    const __m256i second_a = _mm256_set1_epi8(static_cast<char>(filter.accepted[1].first));
+    const __m256i second_b = _mm256_set1_epi8(static_cast<char>(filter.accepted[1].second));
+    const char* checked = Block::of(from);
+    std::uint32_t outside = Block::lanes_before(from);
+    for (const char* start = from;; start += 32) {
+        while (Block::address(checked) < Block::address(start) + filter.max_offset + 32) {
+            const std::uint32_t nul = lanes_equal(load(checked), zero) & ~outside;
+            if (nul != 0) {
+                return {start, 0, start, checked + lowest_bit(nul)};
+            }
+            outside = 0;
+            checked += 32;
+        }
+        const __m256i first = loadu(start + filter.offset[0]);
+        const __m256i second = loadu(start + filter.offset[1]);
+        const __m256i match = _mm256_and_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(first, first_a), _mm256_cmpeq_epi8(first, first_b)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(second, second_a),
+                            _mm256_cmpeq_epi8(second, second_b)));
+        const std::uint32_t mask = lanes_of(match);
+        if (mask != 0) {
+            return {start, mask, start + 32, nullptr};
+        }
+    }
+}
+
+}  // namespace
+
+const KernelSet kAvx2Kernels = {length,        count_byte,     remove_bytes,
+                                replace_bytes, trimmed_length, scan_candidates};
+
+}  // namespace lorvane::kernels
