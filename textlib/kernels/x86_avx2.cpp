@@ -174,35 +174,77 @@ LORVANE_AVX2 LORVANE_HELPER void push_half(PendingBytes& pending, __m128i half,
                  8 - static_cast<unsigned>(__builtin_popcount(dropped >> 8 & 0xFF)));
 }
 
-// A block with nothing to remove is stored whole after the pending bytes (the
-// word stored for those is then overwritten by the block); any other block is
-// gathered 8 bytes at a time through the pending word.
+// One block of the text, loaded, with the lanes that are not kept.
+struct LoadedBlock {
+    __m256i bytes;
+    std::uint32_t dropped;
+    bool holds_end;
+};
+
+LORVANE_AVX2 LORVANE_HELPER LoadedBlock load_block(const char* block, std::uint32_t outside,
+                                                   BytePair removed) {
+    const __m256i v = load(block);
+    const std::uint32_t nul = lanes_equal(v, _mm256_setzero_si256()) & ~outside;
+    std::uint32_t dropped = lanes_of(either(v, removed)) | outside;
+    if (nul != 0) {
+        dropped |= ~below_lowest(nul);
+    }
+    return {v, dropped, nul != 0};
+}
+
+// Gathers each 8-byte group of the block to the write position with one
+// 8-byte store, whose bytes past the group's kept ones are junk. The caller
+// makes sure that at least 8 bytes are kept after the block, so the next
+// stores cover the junk; and since the write position never passes the read
+// position, no store reaches a byte not yet loaded.
+LORVANE_AVX2 LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock& block) {
+    const __m128i halves[2] = {_mm256_castsi256_si128(block.bytes),
+                               _mm256_extracti128_si256(block.bytes, 1)};
+    for (int h = 0; h < 2; ++h) {
+        const std::uint32_t dropped = block.dropped >> (16 * h);
+        const __m128i gathered = _mm_shuffle_epi8(halves[h], gather_control(dropped));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(write), gathered);
+        write += 8 - __builtin_popcount(dropped & 0xFF);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(write), _mm_unpackhi_epi64(gathered, gathered));
+        write += 8 - __builtin_popcount(dropped >> 8 & 0xFF);
+    }
+    return write;
+}
+
+// Each block is written one of three ways: whole, when nothing in it is
+// removed; gathered with junk-tailed stores, when the next block keeps enough
+// bytes to cover the junk; otherwise through the pending word, which stores
+// only whole words of kept bytes. The pending bytes are flushed with an 8-byte
+// store before either of the first two ways, whose stores then cover its junk.
 LORVANE_AVX2 LORVANE_BLOCK_READER void remove_bytes(char* text, BytePair removed) {
-    const __m256i zero = _mm256_setzero_si256();
     PendingBytes pending{text};
     const char* block = Block::of(text);
-    std::uint32_t outside = Block::lanes_before(text);
-    for (;; block += 32, outside = 0) {
-        const __m256i v = load(block);
-        const std::uint32_t nul = lanes_equal(v, zero) & ~outside;
-        std::uint32_t dropped = lanes_of(either(v, removed)) | outside;
-        if (nul != 0) {
-            dropped |= ~below_lowest(nul);
-        }
-        if (dropped == 0) {
-            __builtin_memcpy(pending.write, &pending.bytes, 8);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pending.write + pending.count), v);
-            pending.write += pending.count + 32;
-            pending.bytes = 0;
-            pending.count = 0;
-            continue;
-        }
-        push_half(pending, _mm256_castsi256_si128(v), dropped & 0xFFFF);
-        push_half(pending, _mm256_extracti128_si256(v, 1), dropped >> 16);
-        if (nul != 0) {
+    LoadedBlock current = load_block(block, Block::lanes_before(text), removed);
+    for (;;) {
+        if (current.holds_end) {
+            push_half(pending, _mm256_castsi256_si128(current.bytes), current.dropped & 0xFFFF);
+            push_half(pending, _mm256_extracti128_si256(current.bytes, 1), current.dropped >> 16);
             pending.finish();
             return;
         }
+        block += 32;
+        const LoadedBlock next = load_block(block, 0, removed);
+        const bool next_covers = __builtin_popcount(next.dropped) <= 24;
+        if (current.dropped == 0 || next_covers) {
+            __builtin_memcpy(pending.write, &pending.bytes, 8);
+            char* write = pending.write + pending.count;
+            if (current.dropped == 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(write), current.bytes);
+                write += 32;
+            } else {
+                write = store_gathered(write, current);
+            }
+            pending = PendingBytes{write};
+        } else {
+            push_half(pending, _mm256_castsi256_si128(current.bytes), current.dropped & 0xFFFF);
+            push_half(pending, _mm256_extracti128_si256(current.bytes, 1), current.dropped >> 16);
+        }
+        current = next;
     }
 }
 

@@ -1,0 +1,668 @@
+// Every routine against the best peers for its job, on the same input in the
+// same run. Names read job/input/size/subject; bench/report.py turns the JSON
+// output into bench/README.md's table and chart.
+//
+// Each benchmark times only the job: a routine that changes its text gets a
+// fresh copy before every iteration, outside the timed region. Its first
+// answer is checked against the step-by-step model (or, where that model is
+// quadratic, against the library's portable kernels), so no benchmark ever
+// measures a wrong answer.
+#include <strings.h>
+
+#include <absl/strings/ascii.h>
+#include <absl/strings/str_replace.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <boost/algorithm/string.hpp>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/inputs.h"
+#include "bench/step_by_step.h"
+#include "textlib/kernels/dispatch.h"
+#include "textlib/text_routines.h"
+
+namespace {
+
+using lorvane::kernels::Isa;
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+
+// One run of a job: the text (a fresh copy when the job changes it) and what
+// the subject answered.
+struct Work {
+    std::string text;
+    const char* c_result = nullptr;  // a text answer, or null
+    std::string_view view_result;    // a text answer from a peer that keeps lengths
+    std::string owned;               // storage for a peer's answer
+    std::int64_t number = 0;
+    char* duplicate = nullptr;  // from the library
+    char* malloced = nullptr;   // from glibc
+    std::vector<char> scratch;  // a destination that outlives the timed region
+
+    // Room for a copy of the text in `scratch`, placed half a page away from
+    // the text's own offset in its page: a copy whose source and destination
+    // are a multiple of 4 KiB apart runs several times slower on some CPUs.
+    char* destination() {
+        const auto page_offset = [](const void* p) {
+            return reinterpret_cast<std::uintptr_t>(p) % 4096;
+        };
+        const std::size_t shift =
+            (page_offset(text.data()) + 6144 - page_offset(scratch.data())) % 4096;
+        return scratch.data() + shift;
+    }
+};
+
+enum class Answer { kText, kView, kNumber };
+
+struct Subject {
+    std::string name;
+    Answer answer;
+    std::function<void(Work&)> run;
+    // For a baseline that does another job: whether its answer is right for
+    // `text`. Every other subject must give the job's expected answer.
+    std::function<bool(const Work&, const std::string& text)> baseline_check = {};
+};
+
+struct Job {
+    std::string name;  // job/input/size
+    std::shared_ptr<const std::string> text;
+    bool changes_text;
+    std::vector<Subject> subjects;
+    // Gives the expected answer; null when the library's portable kernels do.
+    std::function<void(Work&)> model;
+    Answer model_answer = Answer::kText;
+};
+
+std::string digest(const Work& work, Answer answer) {
+    switch (answer) {
+        case Answer::kText:
+            return work.c_result == nullptr ? std::string("<null>") : std::string(work.c_result);
+        case Answer::kView:
+            return std::string(work.view_result);
+        case Answer::kNumber:
+            return std::to_string(work.number);
+    }
+    return {};
+}
+
+void release(Work& work) {
+    lorvane_free(work.duplicate);
+    work.duplicate = nullptr;
+    std::free(work.malloced);
+    work.malloced = nullptr;
+}
+
+std::string expected_answer(const Job& job) {
+    static std::map<std::string, std::string> cache;
+    auto found = cache.find(job.name);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    Work work;
+    work.text = *job.text;
+    work.scratch.resize(job.text->size() + 8192);
+    std::string answer;
+    if (job.model) {
+        job.model(work);
+        answer = digest(work, job.model_answer);
+    } else {
+        const Isa before = lorvane::kernels::selected_isa();
+        lorvane::kernels::select_isa(Isa::kPortable);
+        job.subjects.front().run(work);
+        answer = digest(work, job.subjects.front().answer);
+        lorvane::kernels::select_isa(before);
+    }
+    release(work);
+    return cache[job.name] = answer;
+}
+
+void measure(benchmark::State& state, const Job& job, const Subject& subject) {
+    Work work;
+    work.text = *job.text;
+    work.scratch.resize(job.text->size() + 8192);
+    bool checked = false;
+    for (auto _ : state) {
+        if (job.changes_text) {
+            work.text.assign(*job.text);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        subject.run(work);
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(work);
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        if (!checked) {
+            checked = true;
+            const bool right = subject.baseline_check
+                                   ? subject.baseline_check(work, *job.text)
+                                   : digest(work, subject.answer) == expected_answer(job);
+            if (!right) {
+                release(work);
+                state.SkipWithError("wrong answer");
+                break;
+            }
+        }
+        release(work);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(job.text->size()));
+}
+
+void register_job(const Job& job) {
+    const auto shared = std::make_shared<Job>(job);
+    for (std::size_t i = 0; i < shared->subjects.size(); ++i) {
+        const double min_time = shared->text->size() >= 16 * kMiB ? 0.5 : 0.2;
+        benchmark::RegisterBenchmark(
+            (shared->name + "/" + shared->subjects[i].name).c_str(),
+            [shared, i](benchmark::State& state) { measure(state, *shared, shared->subjects[i]); })
+            ->UseManualTime()
+            ->MinTime(min_time)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// ---- Subjects ------------------------------------------------------------
+
+char* text_of(Work& work) {
+    return &work.text[0];
+}
+
+std::string_view c_view(Work& work) {
+    return std::string_view(work.text.c_str());
+}
+
+Subject text_subject(std::string name, std::function<const char*(char*)> run) {
+    return {std::move(name), Answer::kText,
+            [run](Work& work) { work.c_result = run(text_of(work)); }};
+}
+
+Subject number_subject(std::string name, std::function<std::int64_t(const char*)> run) {
+    return {std::move(name), Answer::kNumber,
+            [run](Work& work) { work.number = run(work.text.c_str()); }};
+}
+
+// A peer that works on the std::string itself (its length known).
+Subject string_subject(std::string name, std::function<void(std::string&)> run) {
+    return {std::move(name), Answer::kView, [run](Work& work) {
+                run(work.text);
+                work.view_result = work.text;
+            }};
+}
+
+Subject copying_subject(std::string name, std::function<std::string(const std::string&)> run) {
+    return {std::move(name), Answer::kView, [run](Work& work) {
+                work.owned = run(work.text);
+                work.view_result = work.owned;
+            }};
+}
+
+Subject view_subject(std::string name, std::function<std::string_view(std::string_view)> run) {
+    return {std::move(name), Answer::kView,
+            [run](Work& work) { work.view_result = run(c_view(work)); }};
+}
+
+// The library with a given kernel set, for the sets' own comparison.
+Subject on_isa(Isa isa, Subject subject) {
+    subject.name += std::string("[") + lorvane::kernels::name_of(isa) + "]";
+    const auto run = subject.run;
+    subject.run = [isa, run](Work& work) {
+        const Isa before = lorvane::kernels::selected_isa();
+        lorvane::kernels::select_isa(isa);
+        run(work);
+        lorvane::kernels::select_isa(before);
+    };
+    return subject;
+}
+
+Subject memcpy_subject() {
+    return {
+        "memcpy", Answer::kNumber,
+        [](Work& work) { std::memcpy(work.destination(), work.text.data(), work.text.size() + 1); },
+        [](const Work& work, const std::string& text) {
+            return std::memcmp(const_cast<Work&>(work).destination(), text.c_str(),
+                               text.size() + 1) == 0;
+        }};
+}
+
+Subject strlen_subject() {
+    return {
+        "glibc strlen", Answer::kNumber,
+        [](Work& work) { work.number = static_cast<std::int64_t>(std::strlen(work.text.c_str())); },
+        [](const Work& work, const std::string& text) {
+            return work.number == static_cast<std::int64_t>(text.size());
+        }};
+}
+
+// ---- Jobs ----------------------------------------------------------------
+
+struct Input {
+    std::string name;  // input/size
+    std::shared_ptr<const std::string> text;
+    bool large;    // too large for the quadratic step-by-step removals
+    bool kernels;  // also time the library on each kernel set
+};
+
+Job make_job(const std::string& job, const Input& input, bool changes_text) {
+    return {job + "/" + input.name, input.text, changes_text, {}, nullptr};
+}
+
+std::string lower_copy(std::string s) {
+    for (char& c : s) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+    }
+    return s;
+}
+
+void with_kernel_sets(Job& job, const Input& input) {
+    if (!input.kernels) {
+        return;
+    }
+    const Subject library = job.subjects.front();
+    for (const Isa isa : lorvane::kernels::available_isas()) {
+        if (isa != lorvane::kernels::selected_isa()) {
+            job.subjects.push_back(on_isa(isa, library));
+        }
+    }
+}
+
+void search_job(const std::string& job_name, const Input& input, const std::string& pattern) {
+    Job job = make_job(job_name, input, false);
+    job.subjects = {
+        text_subject("lorvane", [pattern](char* t) { return _tcsistr(t, pattern.c_str()); }),
+        text_subject("glibc strcasestr",
+                     [pattern](char* t) { return strcasestr(t, pattern.c_str()); }),
+        {"boost ifind_first", Answer::kText,
+         [pattern](Work& work) {
+             const auto range = boost::algorithm::ifind_first(work.text, pattern);
+             work.c_result = range.empty() ? nullptr : &*range.begin();
+         }},
+        text_subject("step-by-step",
+                     [pattern](char* t) { return step_by_step::istr(t, pattern.c_str()); }),
+    };
+    job.model = [pattern](Work& work) {
+        work.c_result = step_by_step::istr(text_of(work), pattern.c_str());
+    };
+    with_kernel_sets(job, input);
+    register_job(job);
+}
+
+void char_removal_jobs(const Input& input, char c) {
+    Job exact = make_job("crem", input, true);
+    exact.subjects = {
+        text_subject("lorvane", [c](char* t) { return _tcscrem(t, c); }),
+        text_subject("byte loop", [c](char* t) { return step_by_step::crem(t, c); }),
+        string_subject(
+            "std::remove",
+            [c](std::string& s) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }),
+        string_subject("boost erase_all",
+                       [c](std::string& s) { boost::algorithm::erase_all(s, std::string(1, c)); }),
+        memcpy_subject(),
+    };
+    exact.model = [c](Work& work) { work.c_result = step_by_step::crem(text_of(work), c); };
+    with_kernel_sets(exact, input);
+    register_job(exact);
+
+    Job folded = make_job("icrem", input, true);
+    const char other = static_cast<char>(c ^ 0x20);
+    folded.subjects = {
+        text_subject("lorvane", [c](char* t) { return _tcsicrem(t, c); }),
+        text_subject("byte loop",
+                     [c, other](char* t) {
+                         char* write = t;
+                         for (const char* read = t; *read != '\0'; ++read) {
+                             if (*read != c && *read != other) {
+                                 *write++ = *read;
+                             }
+                         }
+                         *write = '\0';
+                         return t;
+                     }),
+        text_subject("step-by-step", [c](char* t) { return step_by_step::icrem(t, c); }),
+        string_subject("boost ierase_all",
+                       [c](std::string& s) { boost::algorithm::ierase_all(s, std::string(1, c)); }),
+        memcpy_subject(),
+    };
+    folded.model = [c](Work& work) { work.c_result = step_by_step::icrem(text_of(work), c); };
+    with_kernel_sets(folded, input);
+    register_job(folded);
+}
+
+// Cuts every occurrence in one pass over the text, each found with strstr.
+char* strstr_removal(char* text, const char* pattern) {
+    const std::size_t n = std::strlen(pattern);
+    char* write = text;
+    const char* read = text;
+    for (const char* hit; (hit = std::strstr(read, pattern)) != nullptr; read = hit + n) {
+        std::memmove(write, read, static_cast<std::size_t>(hit - read));
+        write += hit - read;
+    }
+    std::memmove(write, read, std::strlen(read) + 1);
+    return text;
+}
+
+void substring_removal_jobs(const Input& input, const std::string& pattern, bool quadratic_model) {
+    const bool model = quadratic_model && !input.large;
+    Job exact = make_job("strrem", input, true);
+    exact.subjects = {
+        text_subject("lorvane", [pattern](char* t) { return _tcsstrrem(t, pattern.c_str()); }),
+        text_subject("glibc strstr loop",
+                     [pattern](char* t) { return strstr_removal(t, pattern.c_str()); }),
+        string_subject("boost erase_all",
+                       [pattern](std::string& s) { boost::algorithm::erase_all(s, pattern); }),
+        copying_subject("absl StrReplaceAll",
+                        [pattern](const std::string& s) {
+                            return absl::StrReplaceAll(s, {{pattern, ""}});
+                        }),
+    };
+    if (model) {
+        exact.subjects.push_back(text_subject("step-by-step", [pattern](char* t) {
+            return step_by_step::strrem(t, pattern.c_str());
+        }));
+        exact.model = exact.subjects.back().run;
+    }
+    with_kernel_sets(exact, input);
+    register_job(exact);
+
+    Job folded = make_job("istrrem", input, true);
+    folded.subjects = {
+        text_subject("lorvane", [pattern](char* t) { return _tcsistrrem(t, pattern.c_str()); }),
+        string_subject("boost ierase_all",
+                       [pattern](std::string& s) { boost::algorithm::ierase_all(s, pattern); }),
+    };
+    if (model) {
+        folded.subjects.push_back(text_subject("step-by-step", [pattern](char* t) {
+            return step_by_step::istrrem(t, pattern.c_str());
+        }));
+        folded.model = folded.subjects.back().run;
+    }
+    with_kernel_sets(folded, input);
+    register_job(folded);
+}
+
+void replacement_jobs(const Input& input, char c, const std::string& old_s,
+                      const std::string& new_s) {
+    Job exact = make_job("crep", input, true);
+    exact.subjects = {
+        text_subject("lorvane", [c](char* t) { return _tcscrep(t, c, '#'); }),
+        text_subject("byte loop", [c](char* t) { return step_by_step::crep(t, c, '#'); }),
+        string_subject("std::replace",
+                       [c](std::string& s) { std::replace(s.begin(), s.end(), c, '#'); }),
+        memcpy_subject(),
+    };
+    exact.model = [c](Work& work) { work.c_result = step_by_step::crep(text_of(work), c, '#'); };
+    with_kernel_sets(exact, input);
+    register_job(exact);
+
+    Job folded = make_job("icrep", input, true);
+    const char other = static_cast<char>(c ^ 0x20);
+    folded.subjects = {
+        text_subject("lorvane", [c](char* t) { return _tcsicrep(t, c, '#'); }),
+        text_subject("byte loop",
+                     [c, other](char* t) {
+                         const std::size_t end = std::strlen(t);
+                         for (std::size_t i = 0; i < end; ++i) {
+                             if (t[i] == c || t[i] == other) {
+                                 t[i] = '#';
+                             }
+                         }
+                         return t;
+                     }),
+        text_subject("step-by-step", [c](char* t) { return step_by_step::icrep(t, c, '#'); }),
+        memcpy_subject(),
+    };
+    folded.model = [c](Work& work) { work.c_result = step_by_step::icrep(text_of(work), c, '#'); };
+    with_kernel_sets(folded, input);
+    register_job(folded);
+
+    Job substring = make_job("istrrep", input, false);
+    substring.subjects = {
+        {"lorvane", Answer::kView,
+         [old_s, new_s](Work& work) {
+             const std::int32_t size =
+                 _tcsistrrep(work.text.c_str(), old_s.c_str(), new_s.c_str(), nullptr);
+             work.owned.resize(static_cast<std::size_t>(size));
+             _tcsistrrep(work.text.c_str(), old_s.c_str(), new_s.c_str(), &work.owned[0]);
+             work.view_result = work.owned;
+         }},
+        copying_subject("boost ireplace_all_copy",
+                        [old_s, new_s](const std::string& s) {
+                            return boost::algorithm::ireplace_all_copy(s, old_s, new_s);
+                        }),
+    };
+    if (!input.large) {
+        substring.subjects.push_back({"step-by-step", Answer::kView, [old_s, new_s](Work& work) {
+                                          const std::int32_t size = step_by_step::istrrep(
+                                              work.text.c_str(), old_s.c_str(), new_s.c_str(),
+                                              nullptr);
+                                          work.owned.resize(static_cast<std::size_t>(size));
+                                          step_by_step::istrrep(work.text.c_str(), old_s.c_str(),
+                                                                new_s.c_str(), &work.owned[0]);
+                                          work.view_result = work.owned;
+                                      }});
+        substring.model = substring.subjects.back().run;
+        substring.model_answer = Answer::kView;
+    }
+    with_kernel_sets(substring, input);
+    register_job(substring);
+}
+
+// Abseil here has a string_view of its own.
+template <absl::string_view (*kStrip)(absl::string_view)>
+std::string_view absl_strip(std::string_view text) {
+    const absl::string_view stripped = kStrip(absl::string_view(text.data(), text.size()));
+    return std::string_view(stripped.data(), stripped.size());
+}
+
+bool is_default_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void trimming_jobs(const Input& input) {
+    Job left = make_job("ltrim", input, false);
+    left.subjects = {
+        text_subject("lorvane", [](char* t) { return _tcsltrim(t, nullptr); }),
+        text_subject("glibc strspn", [](char* t) { return t + std::strspn(t, " \t\n\r"); }),
+        view_subject("absl StripLeadingAsciiWhitespace",
+                     absl_strip<absl::StripLeadingAsciiWhitespace>),
+        text_subject("step-by-step", [](char* t) { return step_by_step::ltrim(t, nullptr); }),
+    };
+    left.model = left.subjects.back().run;
+    register_job(left);
+
+    Job right = make_job("rtrim", input, true);
+    right.subjects = {
+        text_subject("lorvane", [](char* t) { return _tcsrtrim(t, nullptr); }),
+        strlen_subject(),
+        string_subject(
+            "boost trim_right_if",
+            [](std::string& s) { boost::algorithm::trim_right_if(s, is_default_space); }),
+        view_subject("absl StripTrailingAsciiWhitespace",
+                     absl_strip<absl::StripTrailingAsciiWhitespace>),
+        text_subject("step-by-step", [](char* t) { return step_by_step::rtrim(t, nullptr); }),
+    };
+    right.model = right.subjects.back().run;
+    with_kernel_sets(right, input);
+    register_job(right);
+
+    Job both = make_job("trim", input, true);
+    both.subjects = {
+        text_subject("lorvane", [](char* t) { return _tcstrim(t, nullptr); }),
+        string_subject("boost trim_if",
+                       [](std::string& s) { boost::algorithm::trim_if(s, is_default_space); }),
+        view_subject("absl StripAsciiWhitespace", absl_strip<absl::StripAsciiWhitespace>),
+        text_subject("step-by-step", [](char* t) { return step_by_step::trim(t, nullptr); }),
+    };
+    both.model = both.subjects.back().run;
+    register_job(both);
+}
+
+Subject duplicate_subject(std::string name, std::function<char*(const char*)> make) {
+    return {std::move(name), Answer::kText, [make](Work& work) {
+                work.duplicate = make(work.text.c_str());
+                work.c_result = work.duplicate;
+            }};
+}
+
+// glibc's duplicates come from malloc; lorvane_free would not match them.
+Subject glibc_duplicate_subject(std::string name, std::function<char*(const char*)> make) {
+    return {std::move(name), Answer::kText, [make](Work& work) {
+                work.malloced = make(work.text.c_str());
+                work.c_result = work.malloced;
+            }};
+}
+
+void duplication_counting_jobs(const Input& input, char c) {
+    Job whole = make_job("zdup", input, false);
+    whole.subjects = {
+        duplicate_subject("lorvane", _tcszdup),
+        glibc_duplicate_subject("glibc strdup", strdup),
+        duplicate_subject("step-by-step", step_by_step::zdup),
+    };
+    whole.model = whole.subjects.back().run;
+    with_kernel_sets(whole, input);
+    register_job(whole);
+
+    const std::size_t half = input.text->size() / 2;
+    Job prefix = make_job("nzdup", input, false);
+    prefix.subjects = {
+        duplicate_subject("lorvane", [half](const char* t) { return _tcsnzdup(t, half); }),
+        glibc_duplicate_subject("glibc strndup",
+                                [half](const char* t) { return strndup(t, half); }),
+        duplicate_subject("step-by-step",
+                          [half](const char* t) { return step_by_step::nzdup(t, half); }),
+    };
+    prefix.model = prefix.subjects.back().run;
+    register_job(prefix);
+
+    Job count = make_job("ccnt", input, false);
+    count.subjects = {
+        number_subject("lorvane", [c](const char* t) { return _tcsccnt(t, c); }),
+        strlen_subject(),
+        number_subject(
+            "glibc memchr loop",
+            [c](const char* t) {
+                const char* end = t + std::strlen(t);
+                std::int64_t n = 0;
+                for (const void* p = t;
+                     (p = std::memchr(
+                          p, c, static_cast<std::size_t>(end - static_cast<const char*>(p)))) !=
+                     nullptr;
+                     p = static_cast<const char*>(p) + 1) {
+                    ++n;
+                }
+                return n;
+            }),
+        number_subject("std::count",
+                       [c](const char* t) {
+                           const std::string_view s(t);
+                           return static_cast<std::int64_t>(std::count(s.begin(), s.end(), c));
+                       }),
+        number_subject("byte loop", [c](const char* t) { return step_by_step::ccnt(t, c); }),
+    };
+    count.model = count.subjects.back().run;
+    count.model_answer = Answer::kNumber;
+    with_kernel_sets(count, input);
+    register_job(count);
+}
+
+// ---- Inputs --------------------------------------------------------------
+
+std::string size_label(std::size_t size) {
+    return size >= kMiB ? std::to_string(size / kMiB) + "MiB" : std::to_string(size / kKiB) + "KiB";
+}
+
+Input make_input(const std::string& kind, std::size_t size, std::string text, bool kernels) {
+    return {kind + "/" + size_label(size), std::make_shared<const std::string>(std::move(text)),
+            size > kMiB, kernels};
+}
+
+// Patterns of 2 to 32 bytes, absent from the English text but for one copy
+// 4 KiB before its end, in another case: rare letters, then common ones.
+constexpr const char* kRareLetters = "Quixotic zephyrs vex jumbled kiwis";
+constexpr const char* kCommonLetters = "Tehsa odnri tehsal ionret saheoln";
+
+void register_english(std::size_t size) {
+    const std::string plain = bench::english_text(size);
+    const Input text = make_input("english", size, plain, size == 64 * kMiB);
+    for (const std::size_t m : {2, 4, 8, 16, 32}) {
+        const std::string pattern(kRareLetters, m);
+        const Input near_end = make_input(
+            "english", size, bench::with_near_end(plain, lower_copy(pattern), 4096), false);
+        search_job("istr-rare-" + std::to_string(m), near_end, pattern);
+    }
+    for (const std::size_t m : {8, 32}) {
+        const std::string pattern(kCommonLetters, m);
+        const Input near_end = make_input(
+            "english", size, bench::with_near_end(plain, lower_copy(pattern), 4096), false);
+        search_job("istr-common-" + std::to_string(m), near_end, pattern);
+    }
+    search_job("istr-absent-8", text, "Quixotic");
+    char_removal_jobs(text, 'e');
+    substring_removal_jobs(text, "the ", true);
+    replacement_jobs(text, 'e', "the", "A");
+    const Input padded = make_input("english", size, "  \t" + plain.substr(6) + " \r\n", false);
+    trimming_jobs(padded);
+    duplication_counting_jobs(text, 'e');
+}
+
+void register_random(std::size_t size) {
+    const std::string plain = bench::random_text(size);
+    const Input text = make_input("random", size, plain, false);
+    const std::string bytes = bench::random_text(size + 97).substr(size + 60);
+    for (const std::size_t m : {2, 8, 32}) {
+        const Input near_end = make_input(
+            "random", size, bench::with_near_end(plain, bytes.substr(0, m), 4096), false);
+        search_job("istr-bytes-" + std::to_string(m), near_end, bytes.substr(0, m));
+    }
+    char_removal_jobs(text, 'e');
+    substring_removal_jobs(text, plain.substr(1000, 2), true);
+    replacement_jobs(text, 'e', plain.substr(1000, 2), "A");
+    trimming_jobs(text);
+    duplication_counting_jobs(text, 'e');
+}
+
+// Inputs that defeat filters and naive loops, at two sizes 16 times apart
+// so the report can check that time grows linearly.
+void register_adversarial(std::size_t size) {
+    const Input one_letter = make_input("a-run", size, std::string(size, 'a'), false);
+    const std::string almost = std::string(31, 'a') + "b";
+    search_job("istr-aaab", one_letter, almost);
+    substring_removal_jobs(one_letter, almost, false);
+
+    const Input matches = make_input("all-matches", size, bench::repeated("abc", size), false);
+    substring_removal_jobs(matches, "abc", false);
+    replacement_jobs(matches, 'a', "abc", "XY");
+    char_removal_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
+    const Input spaces = make_input("all-matches", size, std::string(size, ' '), false);
+    trimming_jobs(spaces);
+    duplication_counting_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
+
+    const Input alternate = make_input("every-other", size, bench::repeated("xa", size), false);
+    substring_removal_jobs(alternate, "a", false);
+    replacement_jobs(alternate, 'a', "a", "bb");
+    char_removal_jobs(alternate, 'a');
+    duplication_counting_jobs(alternate, 'a');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    register_english(64 * kKiB);
+    register_english(64 * kMiB);
+    register_random(64 * kKiB);
+    register_random(64 * kMiB);
+    register_adversarial(256 * kKiB);
+    register_adversarial(4 * kMiB);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
