@@ -190,7 +190,9 @@ TEST_P(KernelsTest, LongTextsMatchPortable) {
          }(),
          "DEEP"},
     };
-    for (const auto& [text, pattern] : cases) {
+    for (const auto& text_and_pattern : cases) {
+        const std::string& text = text_and_pattern.first;
+        const std::string& pattern = text_and_pattern.second;
         std::vector<char> buffer(text.size() + 128);
         for (const std::size_t offset : {0, 1, 31, 33}) {
             for (const Routine& routine : routines()) {

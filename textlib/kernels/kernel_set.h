@@ -38,7 +38,7 @@ struct CandidateFilter {
 // Candidates found by one call of scan_candidates. When `end` is null, bit i
 // of `mask` is set when position `base` + i may start an occurrence (the
 // bytes at both filter offsets match), positions before `base` and those not
-// marked up to `resume` cannot, and the text goes on at least to `resume`.
+// marked up to `resume` cannot, and no byte before `clear` is the terminator.
 // When `end` is not null it is the text's terminator, `mask` is 0, and no
 // position before `base` can start an occurrence; the positions from `base` on
 // are left to the caller.
@@ -46,6 +46,7 @@ struct CandidateScan {
     const char* base;
     std::uint64_t mask;
     const char* resume;
+    const char* clear;
     const char* end;
 };
 
@@ -69,8 +70,11 @@ struct KernelSet {
     // are members of `set`.
     std::size_t (*trimmed_length)(const char* text, std::size_t end, SmallSet set);
 
-    // Scans from `from` (inside a text) for positions that pass `filter`.
-    CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from);
+    // Scans from `from` (inside a text) for positions that pass `filter`;
+    // the caller knows that no byte from `from` to `clear` is the terminator
+    // (`clear` may lie before `from`).
+    CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from,
+                                     const char* clear);
 };
 
 // The kernels in use.

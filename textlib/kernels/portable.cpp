@@ -55,8 +55,10 @@ std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
 }
 
 // No filter: the caller tests every position up to the terminator.
-CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* from) {
-    return {from, 0, from, from + std::strlen(from)};
+CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* from,
+                              const char* /*clear*/) {
+    const char* end = from + std::strlen(from);
+    return {from, 0, from, end, end};
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ std::uintptr_t address(const char* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// fold_ascii on each byte of a word: 0x20 is added to exactly the bytes from
+// 'A' to 'Z'. No sum below carries into the next byte.
+std::uint64_t fold_word(std::uint64_t w) {
+    const std::uint64_t seven_bits = w & ~(0x80 * kEveryByte);
+    const std::uint64_t at_least_a = seven_bits + (0x80 - 'A') * kEveryByte;
+    const std::uint64_t beyond_z = seven_bits + (0x80 - 'Z' - 1) * kEveryByte;
+    const std::uint64_t upper = at_least_a & ~beyond_z & ~w & (0x80 * kEveryByte);
+    return w | upper >> 2;
+}
+
+template <bool kFolded>
+std::uint64_t key_word(std::uint64_t w) {
+    return kFolded ? fold_word(w) : w;
+}
+
 // Start of the lexicographically greatest suffix of the keyed pattern (under
 // the reversed byte order when `reversed`), and that suffix's period.
 template <bool kFolded>
@@ -134,7 +151,15 @@ Searcher<kFolded>::Searcher(const char* pattern, std::size_t pattern_length)
     : pattern_(pattern),
       length_(pattern_length),
       filter_(make_filter<kFolded>(pattern, pattern_length)),
-      kernels_(active_kernels()) {}
+      kernels_(active_kernels()) {
+    if (pattern_length <= 8) {
+        for (std::size_t i = 0; i < pattern_length; ++i) {
+            word_ |= std::uint64_t{key_at<kFolded>(pattern, i)} << (8 * i);
+        }
+        word_mask_ = pattern_length == 8 ? ~std::uint64_t{0}
+                                         : (std::uint64_t{1} << (8 * pattern_length)) - 1;
+    }
+}
 
 template <bool kFolded>
 const char* Searcher<kFolded>::next(const char* from) {
@@ -165,7 +190,8 @@ const char* Searcher<kFolded>::next(const char* from) {
         if (end_ != nullptr) {
             return next_in_tail(from);
         }
-        const CandidateScan scan = kernels_.scan_candidates(filter_, std::max(from, resume_));
+        const CandidateScan scan =
+            kernels_.scan_candidates(filter_, std::max(from, resume_), clear_until_);
         if (scan.end != nullptr) {
             end_ = scan.end;
             clear_until_ = end_;
@@ -175,7 +201,7 @@ const char* Searcher<kFolded>::next(const char* from) {
         base_ = scan.base;
         mask_ = scan.mask;
         resume_ = scan.resume;
-        clear_until_ = std::max(clear_until_, resume_);
+        clear_until_ = std::max(clear_until_, scan.clear);
     }
 }
 
@@ -206,8 +232,21 @@ bool Searcher<kFolded>::passes_filter(const char* p) const {
 
 // Stops at the first difference, and the text's terminator differs from
 // every pattern byte, so this never reads past the text.
+// A pattern of up to 8 bytes whose candidate's 8 bytes are known to lie
+// before the terminator is compared as one word.
+template <bool kFolded>
+bool Searcher<kFolded>::word_matches_at(const char* p) const {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return ((key_word<kFolded>(w) ^ word_) & word_mask_) == 0;
+}
+
 template <bool kFolded>
 bool Searcher<kFolded>::matches_at(const char* p) {
+    if (word_mask_ != 0 && address(p) + 8 <= address(clear_until_)) {
+        verified_bytes_ += length_;
+        return word_matches_at(p);
+    }
     std::size_t i = 0;
     while (i < length_ && key_at<kFolded>(p, i) == key_at<kFolded>(pattern_, i)) {
         ++i;

@@ -33,6 +33,7 @@ class Searcher {
 
   private:
     bool matches_at(const char* p);
+    bool word_matches_at(const char* p) const;
     bool passes_filter(const char* p) const;
     bool verification_too_costly(const char* p) const;
     const char* next_in_tail(const char* from);
@@ -42,6 +43,10 @@ class Searcher {
 
     const char* pattern_;
     std::size_t length_;
+    // A pattern of up to 8 bytes, keyed, as one little-endian word, and the
+    // mask of its bytes.
+    std::uint64_t word_ = 0;
+    std::uint64_t word_mask_ = 0;
     CandidateFilter filter_;
     const KernelSet& kernels_;
 

@@ -302,9 +302,14 @@ LORVANE_AVX2 LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, s
     }
 }
 
-// As the SSE2 scan, 32 start positions at a time.
+LORVANE_AVX2 LORVANE_HELPER __m256i either_of(__m256i v, __m256i a, __m256i b) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+}
+
+// As the SSE2 scan, 64 start positions at a time.
 LORVANE_AVX2 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter,
-                                                                const char* from) {
+                                                                const char* from,
+                                                                const char* clear) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i first_a = _mm256_set1_epi8(static_cast<char>(filter.accepted[0].first));
     const __m256i first_b = _mm256_set1_epi8(static_cast<char>(filter.accepted[0].second));
@@ -312,24 +317,28 @@ LORVANE_AVX2 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateF
     const __m256i second_b = _mm256_set1_epi8(static_cast<char>(filter.accepted[1].second));
     const char* checked = Block::of(from);
     std::uint32_t outside = Block::lanes_before(from);
-    for (const char* start = from;; start += 32) {
-        while (Block::address(checked) < Block::address(start) + filter.max_offset + 32) {
+    if (Block::address(Block::of(clear)) > Block::address(checked)) {
+        checked = Block::of(clear);
+        outside = 0;
+    }
+    for (const char* start = from;; start += 64) {
+        while (Block::address(checked) < Block::address(start) + filter.max_offset + 64) {
             const std::uint32_t nul = lanes_equal(load(checked), zero) & ~outside;
             if (nul != 0) {
-                return {start, 0, start, checked + lowest_bit(nul)};
+                return {start, 0, start, checked, checked + lowest_bit(nul)};
             }
             outside = 0;
             checked += 32;
         }
-        const __m256i first = loadu(start + filter.offset[0]);
-        const __m256i second = loadu(start + filter.offset[1]);
-        const __m256i match = _mm256_and_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(first, first_a), _mm256_cmpeq_epi8(first, first_b)),
-            _mm256_or_si256(_mm256_cmpeq_epi8(second, second_a),
-                            _mm256_cmpeq_epi8(second, second_b)));
-        const std::uint32_t mask = lanes_of(match);
-        if (mask != 0) {
-            return {start, mask, start + 32, nullptr};
+        const char* first = start + filter.offset[0];
+        const char* second = start + filter.offset[1];
+        const __m256i low = _mm256_and_si256(either_of(loadu(first), first_a, first_b),
+                                             either_of(loadu(second), second_a, second_b));
+        const __m256i high = _mm256_and_si256(either_of(loadu(first + 32), first_a, first_b),
+                                              either_of(loadu(second + 32), second_a, second_b));
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)) == 0) {
+            const std::uint64_t mask = lanes_of(low) | std::uint64_t{lanes_of(high)} << 32;
+            return {start, mask, start + 64, checked, nullptr};
         }
     }
 }

@@ -166,16 +166,20 @@ LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t en
 // bytes at both filter offsets are loaded (unaligned), every aligned block
 // they touch has been checked for the terminator, so no load reaches past the
 // block that holds it.
-LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter,
-                                                   const char* from) {
+LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter, const char* from,
+                                                   const char* clear) {
     const __m128i zero = _mm_setzero_si128();
     const char* checked = Block::of(from);
     std::uint32_t outside = Block::lanes_before(from);
+    if (Block::address(Block::of(clear)) > Block::address(checked)) {
+        checked = Block::of(clear);
+        outside = 0;
+    }
     for (const char* start = from;; start += 16) {
         while (Block::address(checked) < Block::address(start) + filter.max_offset + 16) {
             const std::uint32_t nul = lanes_equal(load(checked), zero) & ~outside;
             if (nul != 0) {
-                return {start, 0, start, checked + lowest_bit(nul)};
+                return {start, 0, start, checked, checked + lowest_bit(nul)};
             }
             outside = 0;
             checked += 16;
@@ -187,7 +191,7 @@ LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter
         const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
             _mm_and_si128(either(first, filter.accepted[0]), either(second, filter.accepted[1]))));
         if (mask != 0) {
-            return {start, mask, start + 16, nullptr};
+            return {start, mask, start + 16, checked, nullptr};
         }
     }
 }

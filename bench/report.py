@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Turns the benchmark's JSON output into bench/README.md's results and chart.
+
+Usage: report.py RESULTS.json [README.md] [CHART.svg]
+
+Reads the median of each benchmark (run it with --benchmark_repetitions=3 or
+more), writes the results between the README's results markers, and draws a
+bar chart of GB/s per routine against its peers. Standard library only.
+"""
+import datetime
+import json
+import math
+import re
+import sys
+from collections import OrderedDict
+
+BEGIN = "<!-- results:begin -->"
+END = "<!-- results:end -->"
+
+ROUTINE = {
+    "istr": "_tcsistr", "crem": "_tcscrem", "icrem": "_tcsicrem", "strrem": "_tcsstrrem",
+    "istrrem": "_tcsistrrem", "crep": "_tcscrep", "icrep": "_tcsicrep",
+    "istrrep": "_tcsistrrep", "ltrim": "_tcsltrim", "rtrim": "_tcsrtrim", "trim": "_tcstrim",
+    "zdup": "_tcszdup", "nzdup": "_tcsnzdup", "ccnt": "_tcsccnt",
+}
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    results = OrderedDict()  # (job, input, size) -> {subject: entry}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = re.sub(r"/min_time:.*$", "", b.get("run_name", b["name"]))
+        job, text, size, subject = name.split("/", 3)
+        entry = {"error": b.get("error_message")} if b.get("error_occurred") else {
+            "seconds": b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]],
+            "gbps": b["bytes_per_second"] / 1e9,
+        }
+        results.setdefault((job, text, size), OrderedDict())[subject] = entry
+    return data["context"], results
+
+
+def routine_of(job):
+    return ROUTINE[job.split("-")[0]]
+
+
+def gbps(entry):
+    return "error: " + entry["error"] if "error" in entry else "%.3g" % entry["gbps"]
+
+
+def ratio(results, key, slower, faster):
+    """Time of `slower` over time of `faster` in one job, or None."""
+    subjects = results.get(key, {})
+    a, b = subjects.get(slower), subjects.get(faster)
+    if not a or not b or "error" in a or "error" in b:
+        return None
+    return a["seconds"] / b["seconds"]
+
+
+def results_table(results):
+    lines = ["| job | routine | input | size | lorvane GB/s | peers, GB/s (time ratio to lorvane) |",
+             "|---|---|---|---|---:|---|"]
+    for (job, text, size), subjects in results.items():
+        lib = subjects.get("lorvane")
+        peers = []
+        for name, entry in subjects.items():
+            if name == "lorvane":
+                continue
+            r = ratio(results, (job, text, size), name, "lorvane")
+            peers.append("%s %s%s" % (name, gbps(entry), "" if r is None else " (%.2f×)" % r))
+        lines.append("| %s | `%s` | %s | %s | %s | %s |" % (
+            job, routine_of(job), text, size, gbps(lib) if lib else "-", " · ".join(peers)))
+    return "\n".join(lines)
+
+
+def target_rows(results):
+    """(target, measured, met) for each target of the performance issue."""
+    rows = []
+    big = ("english", "64MiB")
+
+    def key(job):
+        return (job,) + big
+
+    def add(text, value, met, detail=""):
+        rows.append((text, "n/a" if value is None else "%.2f×%s" % (value, detail), met))
+
+    for job in [k[0] for k in results if k[0].startswith("istr-") and k[1:] == big]:
+        r = ratio(results, key(job), "glibc strcasestr", "lorvane")
+        add("`_tcsistr` ≥ 4× glibc `strcasestr` (%s)" % job, r, r is not None and r >= 4)
+    slowest = None
+    for k in results:
+        if k[0].startswith("istr-"):
+            r = ratio(results, k, "glibc strcasestr", "lorvane")
+            if r is not None and (slowest is None or r < slowest[0]):
+                slowest = (r, "/".join(k))
+    if slowest:
+        add("`_tcsistr` never slower than `strcasestr` (worst input: %s)" % slowest[1],
+            slowest[0], slowest[0] >= 1)
+    for job, base, limit, label in [("ccnt", "glibc strlen", 1.5, "`_tcsccnt` within 1.5× `strlen`"),
+                                    ("rtrim", "glibc strlen", 1.5, "`_tcsrtrim` within 1.5× `strlen`"),
+                                    ("crep", "memcpy", 1.5, "`_tcscrep` within 1.5× `memcpy`"),
+                                    ("icrep", "memcpy", 1.5, "`_tcsicrep` within 1.5× `memcpy`"),
+                                    ("crem", "memcpy", 3, "`_tcscrem` within 3× `memcpy`"),
+                                    ("icrem", "memcpy", 3, "`_tcsicrem` within 3× `memcpy`"),
+                                    ("zdup", "glibc strdup", 1.3, "`_tcszdup` within 1.3× `strdup`")]:
+        r = ratio(results, key(job), "lorvane", base)
+        add(label, r, r is not None and r <= limit, " the time")
+    for job, peer, label in [("crem", "byte loop", "`_tcscrem` ≥ 3× the byte loop"),
+                             ("icrem", "byte loop", "`_tcsicrem` ≥ 3× the byte loop"),
+                             ("strrem", "boost erase_all", "`_tcsstrrem` ≥ 10× Boost `erase_all`"),
+                             ("istrrem", "boost ierase_all", "`_tcsistrrem` ≥ 10× Boost `ierase_all`"),
+                             ("istrrep", "boost ireplace_all_copy",
+                              "`_tcsistrrep` ≥ 10× Boost `ireplace_all_copy`")]:
+        r = ratio(results, key(job), peer, "lorvane")
+        add(label, r, r is not None and r >= (3 if "byte loop" in peer else 10))
+    return rows
+
+
+def scaling_rows(results):
+    rows = []
+    for (job, text, size), subjects in results.items():
+        if size != "256KiB":
+            continue
+        large = results.get((job, text, "4MiB"), {})
+        for subject, entry in subjects.items():
+            other = large.get(subject)
+            if "error" in entry or not other or "error" in other:
+                continue
+            rows.append((job, text, subject, other["seconds"] / entry["seconds"]))
+    return rows
+
+
+def chart(results, path):
+    """Horizontal bars, log scale: GB/s of lorvane and each peer, 64 MiB English."""
+    groups = [(k, v) for k, v in results.items() if k[1:] == ("english", "64MiB")]
+    bar, gap, left, width = 14, 10, 300, 560
+    rows = sum(len(v) for _, v in groups) + len(groups)
+    height = rows * bar + len(groups) * gap + 60
+    lo, hi = 0.01, 200.0
+
+    def x(v):
+        v = min(max(v, lo), hi)
+        return left + width * (math.log10(v) - math.log10(lo)) / (math.log10(hi) - math.log10(lo))
+
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif" font-size="11">'
+           % (left + width + 90, height),
+           '<rect width="100%" height="100%" fill="white"/>',
+           '<text x="10" y="16" font-size="13">GB/s per routine against its peers, 64 MiB English-like text (log scale)</text>']
+    for tick in [0.01, 0.1, 1, 10, 100]:
+        out.append('<line x1="%.1f" y1="28" x2="%.1f" y2="%d" stroke="#ddd"/>' % (x(tick), x(tick), height - 20))
+        out.append('<text x="%.1f" y="%d" text-anchor="middle">%g</text>' % (x(tick), height - 6, tick))
+    y = 34
+    for (job, _, _), subjects in groups:
+        out.append('<text x="10" y="%d" font-weight="bold">%s (%s)</text>' % (y + bar - 3, job, routine_of(job)))
+        y += bar
+        for name, entry in subjects.items():
+            colour = "#1f77b4" if name.startswith("lorvane") else "#bbbbbb"
+            out.append('<text x="%d" y="%d" text-anchor="end">%s</text>' % (left - 6, y + bar - 3, name))
+            if "error" not in entry:
+                out.append('<rect x="%d" y="%d" width="%.1f" height="%d" fill="%s"/>'
+                           % (left, y + 1, x(entry["gbps"]) - left, bar - 2, colour))
+                out.append('<text x="%.1f" y="%d">%.3g</text>' % (x(entry["gbps"]) + 4, y + bar - 3, entry["gbps"]))
+            y += bar
+        y += gap
+    out.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown"
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    json_path = sys.argv[1]
+    readme = sys.argv[2] if len(sys.argv) > 2 else "bench/README.md"
+    svg = sys.argv[3] if len(sys.argv) > 3 else "bench/results.svg"
+    context, results = load(json_path)
+    chart(results, svg)
+    date = context.get("date", datetime.datetime.now().isoformat())
+    parts = [BEGIN, "",
+             "Run of %s on %s (%d CPUs at %.0f MHz as reported; the machine is shared, so only "
+             "ratios within this run mean anything). Medians of %s repetitions."
+             % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0),
+                "the"), "",
+             "![GB/s per routine](%s)" % svg.split("/")[-1], "",
+             "### Targets (64 MiB English-like text unless said)", "",
+             "| target | measured | met |", "|---|---:|---|"]
+    for text, value, met in target_rows(results):
+        parts.append("| %s | %s | %s |" % (text, value, "yes" if met else "**no**"))
+    parts += ["", "### Linear time on adversarial inputs (time at 4 MiB / time at 256 KiB; linear is 16, the bound 20)",
+              "", "| job | input | subject | ratio |", "|---|---|---|---:|"]
+    for job, text, subject, r in scaling_rows(results):
+        parts.append("| %s | %s | %s | %s |" % (job, text, subject, ("%.1f" % r) if r <= 20 else "**%.1f**" % r))
+    parts += ["", "### All results", "", results_table(results), "", END]
+    with open(readme) as f:
+        content = f.read()
+    start, end = content.find(BEGIN), content.find(END)
+    if start < 0 or end < 0:
+        content = content.rstrip() + "\n\n" + "\n".join(parts) + "\n"
+    else:
+        content = content[:start] + "\n".join(parts) + content[end + len(END):]
+    with open(readme, "w") as f:
+        f.write(content)
+
+
+if __name__ == "__main__":
+    main()
