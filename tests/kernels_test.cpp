@@ -207,6 +207,79 @@ TEST_P(KernelsTest, LongTextsMatchPortable) {
     }
 }
 
+// Texts on which the candidate filter stops paying, so that the search falls
+// back to Two-Way: each position passes the filter and its verification runs
+// long before it fails. What every kernel set finds must be what a naive
+// search finds, with case folded and kept.
+const char* naive_search(const char* text, const std::string& pattern, bool folded) {
+    const auto equal = [folded](char a, char b) {
+        const auto fold = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+        };
+        return folded ? fold(a) == fold(b) : a == b;
+    };
+    for (const char* p = text; *p != '\0'; ++p) {
+        std::size_t i = 0;
+        while (i < pattern.size() && p[i] != '\0' && equal(p[i], pattern[i])) {
+            ++i;
+        }
+        if (i == pattern.size()) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// The text less every occurrence, case kept, each search resuming after
+// the last cut.
+std::string naive_removal(const std::string& text, const std::string& pattern) {
+    std::string kept;
+    const char* read = text.c_str();
+    for (const char* hit; (hit = naive_search(read, pattern, false)) != nullptr;
+         read = hit + pattern.size()) {
+        kept.append(read, hit);
+    }
+    return kept + read;
+}
+
+TEST(SearchFallbackTest, FindsWhatANaiveSearchFinds) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coin(0, 99);
+    for (const Isa isa : lorvane::kernels::available_isas()) {
+        ASSERT_TRUE(lorvane::kernels::select_isa(isa));
+        for (int round = 0; round < 60; ++round) {
+            // A block repeated, with a few bytes changed; the pattern is a
+            // stretch of it several blocks long, often with its last byte
+            // changed too, so candidates match far before they fail.
+            std::string block;
+            for (int i = 5 + round % 21; i > 0; --i) {
+                block += "aAb"[coin(random) % 3];
+            }
+            std::string text;
+            while (text.size() < 6000) {
+                text += block;
+            }
+            for (int i = 0; i < 6; ++i) {
+                text[static_cast<std::size_t>(coin(random)) * 60] = 'b';
+            }
+            const std::size_t length =
+                4 * block.size() + static_cast<std::size_t>(coin(random) % 9);
+            std::string pattern = text.substr(static_cast<std::size_t>(coin(random)) * 50, length);
+            if (round % 4 != 0) {
+                pattern.back() = pattern.back() == 'b' ? 'a' : 'b';
+            }
+            const char* folded = _tcsistr(text.c_str(), pattern.c_str());
+            EXPECT_EQ(folded, naive_search(text.c_str(), pattern, true))
+                << lorvane::kernels::name_of(isa) << " round " << round;
+            std::string removed = text;
+            _tcsstrrem(&removed[0], pattern.c_str());
+            EXPECT_EQ(std::string(removed.c_str()), naive_removal(text, pattern))
+                << lorvane::kernels::name_of(isa) << " round " << round;
+        }
+    }
+    lorvane::kernels::select_isa(lorvane::kernels::available_isas().back());
+}
+
 // Two pages with no access around one page of text: a kernel that read past
 // the block holding the terminator, or before the block holding the first
 // byte, would fault.
