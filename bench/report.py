@@ -32,7 +32,7 @@ def load(path):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
-        name = re.sub(r"/min_time:.*$", "", b.get("run_name", b["name"]))
+        name = re.sub(r"/(min_time|iterations):.*$", "", b.get("run_name", b["name"]))
         job, text, size, subject = name.split("/", 3)
         entry = {"error": b.get("error_message")} if b.get("error_occurred") else {
             "seconds": b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]],

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,15 +157,42 @@ void measure(benchmark::State& state, const Job& job, const Subject& subject) {
                             static_cast<std::int64_t>(job.text->size()));
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Iterations for about `budget` seconds of wall time, copies of the text
+// included: Google Benchmark's own stopping rule counts only the timed
+// region, and would run a fast subject a billion times over 64 MiB copies.
+std::int64_t iterations_for(const Job& job, const Subject& subject, double budget) {
+    Work work;
+    work.text = *job.text;
+    work.scratch.resize(job.text->size() + 8192);
+    const auto start = std::chrono::steady_clock::now();
+    work.text.assign(*job.text);
+    subject.run(work);
+    release(work);
+    const double once = seconds_since(start);
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(budget / once), 3, 200000);
+}
+
 void register_job(const Job& job) {
+    static const std::regex filter(benchmark::GetBenchmarkFilter().empty() ||
+                                           benchmark::GetBenchmarkFilter() == "all"
+                                       ? "."
+                                       : benchmark::GetBenchmarkFilter());
     const auto shared = std::make_shared<Job>(job);
     for (std::size_t i = 0; i < shared->subjects.size(); ++i) {
-        const double min_time = shared->text->size() >= 16 * kMiB ? 0.5 : 0.2;
+        const std::string name = shared->name + "/" + shared->subjects[i].name;
+        if (!std::regex_search(name, filter)) {
+            continue;
+        }
+        const double budget = shared->text->size() >= 16 * kMiB ? 1.0 : 0.25;
         benchmark::RegisterBenchmark(
-            (shared->name + "/" + shared->subjects[i].name).c_str(),
+            name.c_str(),
             [shared, i](benchmark::State& state) { measure(state, *shared, shared->subjects[i]); })
             ->UseManualTime()
-            ->MinTime(min_time)
+            ->Iterations(iterations_for(*shared, shared->subjects[i], budget))
             ->Unit(benchmark::kMillisecond);
     }
 }
