@@ -20,6 +20,9 @@ struct NothrowArrayCalls {
     bool failing;
     std::size_t count;
     std::size_t last_size;
+    void* last_block;
+    std::size_t releases;
+    void* last_released;
 };
 
 NothrowArrayCalls g_calls;
@@ -34,7 +37,11 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
             return nullptr;
         }
     }
-    return std::malloc(size == 0 ? 1 : size);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (g_calls.watched) {
+        g_calls.last_block = block;
+    }
+    return block;
 }
 
 void* operator new[](std::size_t size) {
@@ -45,15 +52,19 @@ void* operator new[](std::size_t size) {
 }
 
 void operator delete[](void* block) noexcept {
+    if (g_calls.watched && block != nullptr) {
+        ++g_calls.releases;
+        g_calls.last_released = block;
+    }
     std::free(block);
 }
 
 void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
+    operator delete[](block);
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
+    operator delete[](block);
 }
 
 namespace {
@@ -64,25 +75,35 @@ class Allocation : public ::testing::Test {
   protected:
     void TearDown() override { g_calls = {}; }
 
-    // Counts the nothrow array allocations from now on; when `failing`, each
-    // of them returns null.
-    static void watch(bool failing) { g_calls = {true, failing, 0, 0}; }
+    // Counts the nothrow array allocations and the array releases from now
+    // on; when `failing`, each allocation returns null.
+    static void watch(bool failing) { g_calls = {true, failing, 0, 0, nullptr, 0, nullptr}; }
     static std::size_t calls() { return g_calls.count; }
     static std::size_t last_size() { return g_calls.last_size; }
+    static void* last_block() { return g_calls.last_block; }
+    static std::size_t releases() { return g_calls.releases; }
+    static void* last_released() { return g_calls.last_released; }
 };
 
-TEST_F(Allocation, DuplicateIsOneBufferOfItsSize) {
+// So delete[] is the matching release, which lorvane_free uses.
+TEST_F(Allocation, DuplicateIsOneArrayOfItsSize) {
     watch(false);
     char* whole = _tcszdup("abc");
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(calls(), 1u);
     EXPECT_EQ(last_size(), 19u);
+    EXPECT_EQ(last_block(), whole);
     char* prefix = _tcsnzdup("abc", 10);
     ASSERT_NE(prefix, nullptr);
     EXPECT_EQ(calls(), 2u);
     EXPECT_EQ(last_size(), 26u);
+    EXPECT_EQ(last_block(), prefix);
+
     lorvane_free(whole);
-    lorvane_free(prefix);
+    EXPECT_EQ(releases(), 1u);
+    EXPECT_EQ(last_released(), whole);
+    delete[] prefix;
+    EXPECT_EQ(releases(), 2u);
 }
 
 TEST_F(Allocation, DuplicateIsNullWhenMemoryIsExhausted) {
@@ -123,6 +144,8 @@ TEST_F(Allocation, ReplacementIntoItsOwnArgumentsWritesNothingWithoutMemory) {
     EXPECT_EQ(_tcsistrrep(text.text(), "to", "TOO", text.text()), 7);
     EXPECT_EQ(text.bytes(), text.with(std::string("TOO TOO", 8)));
     EXPECT_EQ(calls(), 1u);
+    EXPECT_EQ(releases(), 1u);
+    EXPECT_EQ(last_released(), last_block());
 }
 
 TEST_F(Allocation, OtherRoutinesAllocateNothing) {

@@ -52,13 +52,6 @@ TEST(Duplication, NullTextGivesNull) {
     EXPECT_EQ(_tcsnzdup(nullptr, 4), nullptr);
 }
 
-TEST(Duplication, DuplicateCanBeReleasedWithDeleteArray) {
-    char* duplicate = _tcszdup("abc");
-    ASSERT_NE(duplicate, nullptr);
-    EXPECT_STREQ(duplicate, "abc");
-    delete[] duplicate;
-}
-
 // Two pages, the second one inaccessible: bytes placed at the end of the
 // first fault if a routine reads one byte past them.
 class PageEdge {
