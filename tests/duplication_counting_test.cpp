@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/guarded_text.h"
+#include "tests/huge_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -125,69 +126,9 @@ TEST(Counting, CountsExactBytesBeforeTheTerminator) {
     }
 }
 
-// 2^31 bytes of one character, one more than INT32_MAX, followed by a
-// terminator: one block of memory mapped over and over, so it costs little.
-class RepeatedText {
-  public:
-    RepeatedText(char c, std::size_t blocks) : size_((blocks + 1) * kBlock) {
-        void* area =
-            mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (area == MAP_FAILED) {
-            return;
-        }
-        area_ = static_cast<char*>(area);
-        const int block = memfd_create("lorvane-repeated-text", 0);
-        if (block < 0) {
-            return;
-        }
-        mapped_ = fill(block, c) && map_copies(block, blocks);
-        close(block);
-    }
-    ~RepeatedText() {
-        if (area_ != nullptr) {
-            munmap(area_, size_);
-        }
-    }
-    RepeatedText(const RepeatedText&) = delete;
-    RepeatedText& operator=(const RepeatedText&) = delete;
-
-    // Null when the text could not be mapped.
-    const char* text() const { return mapped_ ? area_ : nullptr; }
-
-  private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 20;
-
-    static bool fill(int block, char c) {
-        if (ftruncate(block, kBlock) != 0) {
-            return false;
-        }
-        void* bytes = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);
-        if (bytes == MAP_FAILED) {
-            return false;
-        }
-        std::memset(bytes, c, kBlock);
-        return munmap(bytes, kBlock) == 0;
-    }
-
-    // The copies, then a zero-filled block for the terminator.
-    bool map_copies(int block, std::size_t blocks) {
-        for (std::size_t i = 0; i < blocks; ++i) {
-            if (mmap(area_ + i * kBlock, kBlock, PROT_READ, MAP_SHARED | MAP_FIXED, block, 0) ==
-                MAP_FAILED) {
-                return false;
-            }
-        }
-        return mmap(area_ + blocks * kBlock, kBlock, PROT_READ,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
-    }
-
-    std::size_t size_;
-    char* area_ = nullptr;
-    bool mapped_ = false;
-};
-
 TEST(Counting, SaturatesAtInt32Max) {
-    const RepeatedText text('o', 2048);
+    // 2^31 occurrences, one more than INT32_MAX.
+    const lorvane::testing::HugeText text('o', 2048);
     if (text.text() == nullptr) {
         GTEST_SKIP() << "could not map a 2 GiB text";
     }
