@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -74,7 +75,7 @@ class HugeText {
                  0) == MAP_FAILED) {
             return false;
         }
-        std::memcpy(last, tail.data(), tail.size());
+        std::copy(tail.begin(), tail.end(), last);
         return true;
     }
 
