@@ -85,7 +85,8 @@ class Allocation : public ::testing::Test {
     static void* last_released() { return g_calls.last_released; }
 };
 
-// So delete[] is the matching release, which lorvane_free uses.
+// A duplicate is one nothrow array, so delete[], which lorvane_free calls, is
+// its matching release.
 TEST_F(Allocation, DuplicateIsOneArrayOfItsSize) {
     watch(false);
     char* whole = _tcszdup("abc");
