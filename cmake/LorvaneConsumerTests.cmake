@@ -49,7 +49,7 @@ if(BUILD_SHARED_LIBS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_program(LORVANE_READELF NAMES readelf REQUIRED)
   add_test(NAME consumer.exports
     COMMAND "${CMAKE_COMMAND}"
-            "-DLIBRARY=$<TARGET_FILE:lorvane_textlib>"
+            "-DLIBRARY=$<TARGET_FILE:lorvane_textlib_public>"
             "-DHEADER=${PROJECT_SOURCE_DIR}/textlib/text_routines.h"
             "-DNM=${CMAKE_NM}"
             "-DREADELF=${LORVANE_READELF}"

@@ -17,7 +17,7 @@ install(FILES
   COMPONENT Lorvane_Development
 )
 
-install(TARGETS lorvane_textlib EXPORT LorvaneTargets
+install(TARGETS lorvane_textlib_public EXPORT LorvaneTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Lorvane_Development
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Lorvane_Runtime
           NAMELINK_COMPONENT Lorvane_Development
