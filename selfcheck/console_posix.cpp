@@ -48,10 +48,10 @@ ssize_t read_retrying(int fd, unsigned char* buffer, std::size_t size) {
     return got;
 }
 
-// Reads one key press: its first bytes, then whatever follows within the gap.
+// Reads one key press: its first byte, then whatever follows within the gap.
 void read_one_key(int fd) {
     unsigned char bytes[64];
-    if (read_retrying(fd, bytes, sizeof bytes) <= 0) {
+    if (read_retrying(fd, bytes, 1) <= 0) {
         return;
     }
     pollfd terminal{fd, POLLIN, 0};
