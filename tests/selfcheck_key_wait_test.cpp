@@ -42,7 +42,7 @@ std::string without_carriage_returns(std::string text) {
 }
 
 class KeyWaitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         // Non-blocking, so that a terminal left with its output stopped (a
@@ -86,7 +86,7 @@ protected:
             exec_selfcheck();
         }
         ASSERT_TRUE(read_until(master_, output_, kTerminalPrompt)) << output_;
-        ASSERT_TRUE(eventually([this] { return (mode().c_lflag & kCookedFlags) == 0; }))
+        ASSERT_TRUE(eventually([this] { return (mode().c_lflag & ICANON) == 0; }))
             << "the terminal never left line mode";
     }
 
@@ -151,7 +151,9 @@ struct Key {
     std::string_view bytes;
 };
 
-void PrintTo(const Key& key, std::ostream* out) { *out << key.name; }
+void PrintTo(const Key& key, std::ostream* out) {
+    *out << key.name;
+}
 
 class OneKeyTest : public KeyWaitTest, public ::testing::WithParamInterface<Key> {};
 
