@@ -45,8 +45,12 @@ class KeyWaitTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        // Non-blocking, so that a terminal left with its output stopped (a
-        // Ctrl+S taken as flow control) fails the test instead of hanging it.
+        const char* path = ttyname(slave_);
+        ASSERT_NE(path, nullptr);
+        terminal_path_ = path;
+        // The test's own ends are non-blocking, so that a terminal left with
+        // its output stopped (a Ctrl+S taken as flow control) fails the test
+        // instead of hanging it. The program opens the terminal anew.
         for (const int fd : {master_, slave_}) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -81,7 +85,8 @@ class KeyWaitTest : public ::testing::Test {
             if (ignore_hangup) {
                 signal(SIGHUP, SIG_IGN);
             }
-            login_tty(slave_);  // New session, the terminal as controlling terminal.
+            // A new session, with the terminal as its controlling terminal.
+            login_tty(open(terminal_path_.c_str(), O_RDWR));
             dup2(standard_input_, STDIN_FILENO);
             exec_selfcheck();
         }
@@ -140,6 +145,7 @@ class KeyWaitTest : public ::testing::Test {
 
     int master_ = -1;
     int slave_ = -1;
+    std::string terminal_path_;
     int standard_input_ = -1;
     pid_t child_ = -1;
     termios initial_mode_{};
