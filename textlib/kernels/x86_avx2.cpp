@@ -131,8 +131,9 @@ constexpr GatherTable make_gather_table() {
 constexpr GatherTable kGather = make_gather_table();
 
 // Kept bytes waiting to be written: fewer than 8, in the low bytes of `bytes`,
-// all higher bytes zero. Only whole 8-byte words of kept bytes are stored, so
-// nothing is ever written at or past the final terminator.
+// all higher bytes zero. push() stores only whole 8-byte words of kept bytes
+// and finish() the rest byte by byte, so neither writes past the final
+// terminator.
 struct PendingBytes {
     char* write;
     std::uint64_t bytes = 0;
