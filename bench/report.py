@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Turns the benchmark's JSON output into bench/README.md's results and chart.
 
-Usage: report.py RESULTS.json [README.md] [CHART.svg]
+Usage: report.py [--readme README.md] [--svg CHART.svg] RESULTS.json...
 
 Reads the median of each benchmark (run it with --benchmark_repetitions=3 or
 more), writes the results between the README's results markers, and draws a
 bar chart of GB/s per routine against its peers. Standard library only.
 """
+import argparse
 import datetime
 import json
 import math
@@ -25,11 +26,17 @@ ROUTINE = {
 }
 
 
-def load(path):
-    with open(path) as f:
-        data = json.load(f)
+def load(paths):
+    """The context of the first run, and the medians of all runs by name."""
+    context = None
     results = OrderedDict()  # (job, input, size) -> {subject: entry}
-    for b in data["benchmarks"]:
+    benchmarks = []
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        context = context or data["context"]
+        benchmarks += data["benchmarks"]
+    for b in benchmarks:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = re.sub(r"/(min_time|iterations):.*$", "", b.get("run_name", b["name"]))
@@ -39,7 +46,7 @@ def load(path):
             "gbps": b["bytes_per_second"] / 1e9,
         }
         results.setdefault((job, text, size), OrderedDict())[subject] = entry
-    return data["context"], results
+    return context, results
 
 
 def routine_of(job):
@@ -118,12 +125,18 @@ def target_rows(results):
     return rows
 
 
+def mebibytes(size):
+    return float(size[:-3]) / (1024 if size.endswith("KiB") else 1)
+
+
 def scaling_rows(results):
+    """(job, input, subject, time ratio) for each input measured at two sizes 16× apart."""
     rows = []
     for (job, text, size), subjects in results.items():
-        if size != "256KiB":
+        larger = [k for k in results if k[:2] == (job, text) and mebibytes(k[2]) == 16 * mebibytes(size)]
+        if text not in ("a-run", "all-matches", "every-other") or not larger:
             continue
-        large = results.get((job, text, "4MiB"), {})
+        large = results[larger[0]]
         for subject, entry in subjects.items():
             other = large.get(subject)
             if "error" in entry or not other or "error" in other:
@@ -156,7 +169,7 @@ def chart(results, path):
         out.append('<text x="10" y="%d" font-weight="bold">%s (%s)</text>' % (y + bar - 3, job, routine_of(job)))
         y += bar
         for name, entry in subjects.items():
-            colour = "#1f77b4" if name.startswith("lorvane") else "#bbbbbb"
+            colour = "#1f77b4" if name == "lorvane" else ("#9ecae1" if name.startswith("lorvane") else "#bbbbbb")
             out.append('<text x="%d" y="%d" text-anchor="end">%s</text>' % (left - 6, y + bar - 3, name))
             if "error" not in entry:
                 out.append('<rect x="%d" y="%d" width="%.1f" height="%d" fill="%s"/>'
@@ -181,12 +194,13 @@ def cpu_model():
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    json_path = sys.argv[1]
-    readme = sys.argv[2] if len(sys.argv) > 2 else "bench/README.md"
-    svg = sys.argv[3] if len(sys.argv) > 3 else "bench/results.svg"
-    context, results = load(json_path)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--readme", default="bench/README.md")
+    parser.add_argument("--svg", default="bench/results.svg")
+    parser.add_argument("results", nargs="+")
+    args = parser.parse_args()
+    readme, svg = args.readme, args.svg
+    context, results = load(args.results)
     chart(results, svg)
     date = context.get("date", datetime.datetime.now().isoformat())
     parts = [BEGIN, "",
@@ -199,7 +213,7 @@ def main():
              "| target | measured | met |", "|---|---:|---|"]
     for text, value, met in target_rows(results):
         parts.append("| %s | %s | %s |" % (text, value, "yes" if met else "**no**"))
-    parts += ["", "### Linear time on adversarial inputs (time at 4 MiB / time at 256 KiB; linear is 16, the bound 20)",
+    parts += ["", "### Linear time on adversarial inputs (time at 16 MiB / time at 1 MiB; linear is 16, the bound 20)",
               "", "| job | input | subject | ratio |", "|---|---|---|---:|"]
     for job, text, subject, r in scaling_rows(results):
         parts.append("| %s | %s | %s | %s |" % (job, text, subject, ("%.1f" % r) if r <= 20 else "**%.1f**" % r))

@@ -658,7 +658,8 @@ void register_random(std::size_t size) {
 }
 
 // Inputs that defeat filters and naive loops, at two sizes 16 times apart
-// so the report can check that time grows linearly.
+// so the report can check that time grows linearly; both are larger than the
+// per-core caches, so that the growth is the algorithm's, not the caches'.
 void register_adversarial(std::size_t size) {
     const Input one_letter = make_input("a-run", size, std::string(size, 'a'), false);
     const std::string almost = std::string(31, 'a') + "b";
@@ -688,8 +689,8 @@ int main(int argc, char** argv) {
     register_english(64 * kMiB);
     register_random(64 * kKiB);
     register_random(64 * kMiB);
-    register_adversarial(256 * kKiB);
-    register_adversarial(4 * kMiB);
+    register_adversarial(kMiB);
+    register_adversarial(16 * kMiB);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
