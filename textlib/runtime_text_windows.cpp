@@ -1,6 +1,6 @@
 // Case table for Windows: the lowercase forms of the process's ANSI code page,
 // as the system maps its characters. In a Western code page accented capitals
-// are lowered too (in windows-1252, 0xC0 'À' becomes 0xE0 'à').
+// are lowered too (in windows-1252, 0xC0, A grave, becomes 0xE0).
 #include <windows.h>
 
 #include <array>
