@@ -21,7 +21,7 @@ TEST(CodePageLowering, LowersAsciiCapitalsOnly) {
 }
 
 class Windows1252 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (GetACP() != 1252) {
             GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not windows-1252";
