@@ -1,10 +1,12 @@
 #!/bin/sh
-# check_key_wait.sh PROGRAM: runs the self-check program under Wine on a
+# check_key_wait.sh PROGRAM KEY: runs the self-check program under Wine on a
 # terminal of its own (script), with Wine's environment from the caller, and
-# fails unless the program waits at its prompt, then ends with status 0 on one
-# key press, with no Enter and no echo.
+# fails unless the program waits at its prompt, then ends with status 0 when
+# the terminal sends KEY (a printf format: q, or \003 for Ctrl+C), with no
+# Enter and no echo.
 set -eu
 program=$1
+key=$2
 dir=$(mktemp -d)
 trap 'exec 3>&-; rm -rf "$dir"' EXIT
 mkfifo "$dir/keys"
@@ -26,12 +28,12 @@ if ! kill -0 "$session" 2>/dev/null; then
   echo "ended without a key press"; exit 1
 fi
 
-printf q >&3
+printf "$key" >&3
 status=0
 wait "$session" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "ended with status $status after the key press"; exit 1
 fi
-if sed -n '/Press any key to continue/,$p' "$dir/screen" | grep -q q; then
+if sed -n '/Press any key to continue/,$p' "$dir/screen" | grep -q -e q -e '\^C'; then
   echo "the key was echoed"; exit 1
 fi
