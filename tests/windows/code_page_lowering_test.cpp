@@ -54,6 +54,12 @@ TEST_F(Windows1252, LowersAccentedCapitals) {
     }
 }
 
+TEST_F(Windows1252, LowercaseMapsEveryByteOfTheText) {
+    char text[] = "AZaz@[`{\xC4\xE4\xD7\xFF";
+    lorvane::runtime::lowercase(text);
+    EXPECT_STREQ(text, "azaz@[`{\xE4\xE4\xD7\xFF");
+}
+
 // The routines that lower (_tcsicrem, _tcsicrep) take an accented capital and
 // its small form as one character; the search that ignores case does not.
 TEST_F(Windows1252, FoldingsDifferBetweenRoutines) {
