@@ -10,7 +10,8 @@ key=$2
 dir=$(mktemp -d)
 trap 'exec 3>&-; rm -rf "$dir"' EXIT
 mkfifo "$dir/keys"
-timeout 120 script -qfec "wine '$program'" /dev/null <"$dir/keys" >"$dir/screen" 2>&1 &
+# exec: no shell stays between the terminal and Wine to catch a Ctrl+C first.
+timeout 120 script -qfec "exec wine '$program'" /dev/null <"$dir/keys" >"$dir/screen" 2>&1 &
 session=$!
 exec 3>"$dir/keys"
 
