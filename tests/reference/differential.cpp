@@ -72,7 +72,7 @@ char* lay(Role role, const std::vector<char>& layout, const Where& where) {
     } else if (where.placement == Placement::kBeforeGuard) {
         first = buffer.end() - layout.size();
     }
-    std::memcpy(first, layout.data(), layout.size());
+    std::copy(layout.begin(), layout.end(), first);
     return first;
 }
 
