@@ -63,7 +63,7 @@ bool in_set(const char* set, char c) {
 }
 
 // The single-byte case table of a platform without an ANSI code page.
-const std::array<unsigned char, 256> kLowercase = [] {
+const std::array<unsigned char, 256> kLowercase = []() noexcept {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b) {
         table[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
