@@ -174,43 +174,60 @@ void compare_search_removal(Report& report, const Inputs& in, const Where& where
                             pattern);
 }
 
-// _tcsistrrep three ways: without a result buffer, into a buffer of exactly
-// the result's size, and into the text's own buffer.
+// _tcsistrrep without a result buffer, into a buffer of exactly the result's
+// size, and into the own buffer of each of its texts in turn.
 void compare_istrrep(Report& report, const Inputs& in, const Where& where) {
-    const char* old_s = lay_argument(kPattern, in.pattern, where);
-    const char* new_s = lay_argument(kReplacement, in.replacement, where);
-    const char* model_old = model_argument(in.pattern);
-    const char* model_new = model_argument(in.replacement);
+    const std::optional<std::string>* arguments[] = {&in.text, &in.pattern, &in.replacement};
+    const Role roles[] = {kText, kPattern, kReplacement};
+    const char* model[3];
+    const char* laid[3];
+    const auto lay_all = [&] {
+        for (int i = 0; i < 3; ++i) {
+            model[i] = model_argument(*arguments[i]);
+            laid[i] = lay_argument(roles[i], *arguments[i], where);
+        }
+    };
+
+    lay_all();
     compare_on(
         report, "_tcsistrrep", text_layout(in, where), kText, where,
-        [&](char* text) { return Answer(_tcsistrrep(text, old_s, new_s, nullptr)); },
-        [&](char* text) {
-            return Answer(reference::istrrep(text, model_old, model_new, nullptr));
-        });
+        [&](char* text) { return Answer(_tcsistrrep(text, laid[1], laid[2], nullptr)); },
+        [&](char* text) { return Answer(reference::istrrep(text, model[1], model[2], nullptr)); });
 
-    const char* model_text = model_argument(in.text);
     const auto result_length =
-        static_cast<std::size_t>(reference::istrrep(model_text, model_old, model_new, nullptr));
-    const char* text = lay_argument(kText, in.text, where);
+        static_cast<std::size_t>(reference::istrrep(model[0], model[1], model[2], nullptr));
+    lay_all();
     compare_on(
         report, "_tcsistrrep into a result buffer",
         layout_of(std::string(result_length + 1, kUnwritten), where), kResult, where,
-        [&](char* result) { return Answer(_tcsistrrep(text, old_s, new_s, result)); },
+        [&](char* result) { return Answer(_tcsistrrep(laid[0], laid[1], laid[2], result)); },
         [&](char* result) {
-            return Answer(reference::istrrep(model_text, model_old, model_new, result));
+            return Answer(reference::istrrep(model[0], model[1], model[2], result));
         });
 
-    if (!in.text) {
-        return;
+    static const char* const kOwnBuffer[] = {"_tcsistrrep into the text's own buffer",
+                                             "_tcsistrrep into the old substring's own buffer",
+                                             "_tcsistrrep into the new substring's own buffer"};
+    for (int own = 0; own < 3; ++own) {
+        if (!*arguments[own]) {
+            continue;
+        }
+        std::string bytes = with_terminator(**arguments[own]);
+        if (bytes.size() < result_length + 1) {
+            bytes.resize(result_length + 1, kUnwritten);
+        }
+        lay_all();
+        // Both sides get their own copy of the buffer in place of the argument.
+        const auto call = [own](auto routine, const char* const* texts, char* buffer) {
+            const char* args[3] = {texts[0], texts[1], texts[2]};
+            args[own] = buffer;
+            return Answer(routine(args[0], args[1], args[2], buffer));
+        };
+        compare_on(
+            report, kOwnBuffer[own], layout_of(bytes, where), roles[own], where,
+            [&](char* buffer) { return call(_tcsistrrep, laid, buffer); },
+            [&](char* buffer) { return call(reference::istrrep, model, buffer); });
     }
-    std::string own = with_terminator(*in.text);
-    if (own.size() < result_length + 1) {
-        own.resize(result_length + 1, kUnwritten);
-    }
-    compare_on(
-        report, "_tcsistrrep into the text's own buffer", layout_of(own, where), kText, where,
-        [&](char* text) { return Answer(_tcsistrrep(text, old_s, new_s, text)); },
-        [&](char* text) { return Answer(reference::istrrep(text, model_old, model_new, text)); });
 }
 
 void compare_replacement(Report& report, const Inputs& in, const Where& where) {
