@@ -1,0 +1,187 @@
+// _tcsistr and the four removals: results, and every byte of the buffer after.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+
+#include "tests/guarded_text.h"
+#include "tests/literal_model.h"
+#include "textlib/text_routines.h"
+
+namespace {
+
+using namespace std::string_literals;
+using lorvane::testing::Case;
+using lorvane::testing::GuardedText;
+using lorvane::testing::shown;
+
+constexpr std::ptrdiff_t kNotFound = -1;
+
+struct SearchCase {
+    const char* text;
+    const char* pattern;
+    std::ptrdiff_t found_at;
+};
+
+const SearchCase kSearchCases[] = {
+    {"The woods are lovely", "WOODS", 4},
+    {"The woods are lovely", "Lovely", 14},
+    {"abcabd", "ABD", 3},         // after a partial match
+    {"abcab", "abd", kNotFound},  // a partial match cut short by the end
+    {"aaab", "AAB", 1},
+    {"", "x", kNotFound},
+    {"ab", "abc", kNotFound},
+    {"abc", "", 0},
+    {"", "", 0},
+    {"abc", nullptr, 0},
+    {"", nullptr, 0},
+    // Only 'A'..'Z' fold: other bytes 0x20 apart stay distinct.
+    {"[", "{", kNotFound},
+    {"@", "`", kNotFound},
+    {"\xC4", "\xE4", kNotFound},
+    {"\xE4", "\xC4", kNotFound},
+    {"x\xC4\xE4", "\xE4", 2},
+    {"a\xFF\x80", "\xFF\x80", 1},
+    {"\x7F\xFF", "\xFF", 1},
+};
+
+TEST(Tcsistr, FindsFirstOccurrenceFoldingOnlyAsciiLetters) {
+    for (const SearchCase& c : kSearchCases) {
+        SCOPED_TRACE(shown(c.text) + " / " + shown(c.pattern));
+        GuardedText text(c.text);
+        const std::string before = text.bytes();
+        const char* found = _tcsistr(text.text(), c.pattern);
+        if (c.found_at == kNotFound) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            EXPECT_EQ(found, text.text() + c.found_at);
+        }
+        EXPECT_EQ(text.bytes(), before);
+    }
+}
+
+TEST(Tcsistr, NullTextGivesNull) {
+    EXPECT_EQ(_tcsistr(nullptr, "x"), nullptr);
+    EXPECT_EQ(_tcsistr(nullptr, nullptr), nullptr);
+}
+
+// Texts long enough for a search that works a block at a time, over bytes on
+// both sides of the letters' edges.
+TEST(Tcsistr, AgreesWithTheLiteralSearch) {
+    std::mt19937 rng(2026);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = lorvane::testing::random_text(rng, "aAzZ@[`{\xC1\xE1", 0, 200);
+        const std::string pattern = lorvane::testing::random_text(rng, "aAzZ@[`{\xC1\xE1", 1, 3);
+        SCOPED_TRACE(shown(text.c_str()) + " / " + shown(pattern.c_str()));
+        ASSERT_EQ(_tcsistr(text.c_str(), pattern.c_str()),
+                  lorvane::testing::literal_find(text.c_str(), pattern.c_str(), Case::kIgnored));
+    }
+}
+
+// A removal with its second argument, and the buffer from the text's start to
+// its old terminator as the removal leaves it.
+template <typename Argument>
+struct RemovalCase {
+    char* (*routine)(char*, Argument);
+    const char* text;
+    Argument argument;
+    std::string image;
+};
+
+// Every removal returns its text; the rest of the buffer is never written.
+template <typename Argument, std::size_t kCount>
+void expect_images(const RemovalCase<Argument> (&cases)[kCount]) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const RemovalCase<Argument>& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + shown(c.text) + " less " +
+                     ::testing::PrintToString(c.argument));
+        GuardedText text(c.text);
+        EXPECT_EQ(c.routine(text.text(), c.argument), text.text());
+        EXPECT_EQ(text.bytes(), text.with(c.image));
+    }
+}
+
+// The kept bytes and a new terminator are written; the bytes after it, up to
+// the old terminator, keep what they held.
+const RemovalCase<char> kCharRemovalCases[] = {
+    {_tcscrem, "The Tent", 'T', "he ent\0t\0"s},
+    {_tcsicrem, "The Tent", 't', "he en\0nt\0"s},
+    {_tcsicrem, "The Tent", 'T', "he en\0nt\0"s},
+    {_tcscrem, "aaa", 'a', "\0aa\0"s},
+    {_tcsicrem, "aAa", 'A', "\0Aa\0"s},
+    {_tcscrem, "abc", 'x', "abc\0"s},
+    {_tcsicrem, "abc", 'x', "abc\0"s},
+    {_tcscrem, "abc", '\0', "abc\0"s},
+    {_tcsicrem, "abc", '\0', "abc\0"s},
+    {_tcscrem, "", 'a', "\0"s},
+    {_tcsicrem, "", 'a', "\0"s},
+    {_tcscrem, "\xE4\xC4x\xE4", '\xE4', "\xC4x\0\xE4\0"s},
+    {_tcsicrem, "\xE4\xC4x\xE4", '\xC4', "\xE4x\xE4\0\0"s},
+    {_tcsicrem, "@`[{", '`', "@[{\0\0"s},
+    {_tcscrem, "\x7F\xFF\x7F", '\xFF', "\x7F\x7F\0\0"s},
+};
+
+TEST(CharRemoval, KeepsOtherBytesInOrderAndLeavesTheTail) {
+    expect_images(kCharRemovalCases);
+}
+
+// After k cuts of an n-byte pattern the k blocks of n bytes past the new
+// terminator each hold the text's last n - 1 characters and its terminator.
+const RemovalCase<const char*> kSubstringRemovalCases[] = {
+    {_tcsstrrem, "aabb", "ab", "ab\0b\0"s},
+    {_tcsistrrem, "aabb", "ab", "ab\0b\0"s},
+    {_tcsistrrem, "aAbB", "ab", "aB\0B\0"s},
+    {_tcsstrrem, "dark and deep. And miles", "And", "dark and deep.  miles\0es\0"s},
+    {_tcsistrrem, "dark and deep. And miles", "And", "dark  deep.  miles\0es\0es\0"s},
+    {_tcsstrrem, "abab", "ab", "\0b\0b\0"s},
+    {_tcsstrrem, "ABab", "ab", "AB\0b\0"s},
+    {_tcsistrrem, "ABab", "ab", "\0b\0b\0"s},
+    {_tcsstrrem, "abcXabc", "abc", "X\0bc\0bc\0"s},
+    {_tcsistrrem, "aaaa", "a", "\0\0\0\0\0"s},
+    {_tcsstrrem, "abc", "x", "abc\0"s},
+    {_tcsistrrem, "abc", "abcd", "abc\0"s},
+    {_tcsstrrem, "abc", "", "abc\0"s},
+    {_tcsistrrem, "abc", "", "abc\0"s},
+    {_tcsstrrem, "abc", nullptr, "abc\0"s},
+    {_tcsistrrem, "abc", nullptr, "abc\0"s},
+    {_tcsstrrem, "", "a", "\0"s},
+    {_tcsistrrem, "", "a", "\0"s},
+    {_tcsistrrem, "\xC4\xE4\xC4", "\xE4", "\xC4\xC4\0\0"s},
+    {_tcsistrrem, "\xC1z\xE1Z", "\xE1z", "\xC1z\0Z\0"s},
+    {_tcsstrrem, "\xFF\x80\xFF\x80\x7F", "\xFF\x80", "\x7F\0\x7F\0\x7F\0"s},
+};
+
+TEST(SubstringRemoval, CutsInOnePassAsIfEachCutMovedTheRemainder) {
+    expect_images(kSubstringRemovalCases);
+}
+
+// Long texts reach every path of a search that works a block at a time.
+TEST(SubstringRemoval, AgreesWithCuttingOneOccurrenceAtATime) {
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = lorvane::testing::random_text(rng, "aAbB\xE1\xC1", 0, 90);
+        const std::string pattern = lorvane::testing::random_text(rng, "aAbB\xE1\xC1", 1, 3);
+        SCOPED_TRACE(shown(text.c_str()) + " less " + shown(pattern.c_str()));
+        for (const Case mode : {Case::kKept, Case::kIgnored}) {
+            GuardedText actual(text);
+            GuardedText expected(text);
+            lorvane::testing::literal_remove(expected.text(), pattern.c_str(), mode);
+            const auto routine = mode == Case::kKept ? _tcsstrrem : _tcsistrrem;
+            ASSERT_EQ(routine(actual.text(), pattern.c_str()), actual.text());
+            ASSERT_EQ(actual.bytes(), expected.bytes())
+                << (mode == Case::kKept ? "case kept" : "case ignored");
+        }
+    }
+}
+
+TEST(Removal, NullTextGivesNull) {
+    EXPECT_EQ(_tcscrem(nullptr, 'a'), nullptr);
+    EXPECT_EQ(_tcsicrem(nullptr, 'a'), nullptr);
+    EXPECT_EQ(_tcsstrrem(nullptr, "a"), nullptr);
+    EXPECT_EQ(_tcsistrrem(nullptr, "a"), nullptr);
+    EXPECT_EQ(_tcsstrrem(nullptr, nullptr), nullptr);
+    EXPECT_EQ(_tcsistrrem(nullptr, nullptr), nullptr);
+}
+
+}  // namespace
