@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lorvane::reference {
 
 namespace {
@@ -62,7 +66,26 @@ bool in_set(const char* set, char c) {
     return std::strchr(set, c) != nullptr;
 }
 
-// The single-byte case table of a platform without an ANSI code page.
+#ifdef _WIN32
+// The case table a Windows runtime builds at start for the ANSI code page:
+// each byte the system types as uppercase, lowered by the system's mapping.
+const std::array<unsigned char, 256> kLowercase = []() noexcept {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char upper = static_cast<char>(b);
+        WORD type = 0;
+        char lower = upper;
+        if (GetStringTypeA(LOCALE_SYSTEM_DEFAULT, CT_CTYPE1, &upper, 1, &type) == 0 ||
+            (type & C1_UPPER) == 0 ||
+            LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_LOWERCASE, &upper, 1, &lower, 1) != 1) {
+            lower = upper;
+        }
+        table[b] = static_cast<unsigned char>(lower);
+    }
+    return table;
+}();
+#else
+// The case table of a platform without an ANSI code page: plain ASCII.
 const std::array<unsigned char, 256> kLowercase = []() noexcept {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b) {
@@ -70,6 +93,7 @@ const std::array<unsigned char, 256> kLowercase = []() noexcept {
     }
     return table;
 }();
+#endif
 
 void lowercase(char* text) {
     for (; *text != '\0'; ++text) {
