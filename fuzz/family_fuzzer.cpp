@@ -3,11 +3,11 @@
 // model, with every kernel set and three placements of each text, and aborts
 // with both results printed on the first difference.
 //
-// Input: a flags byte, the character, the new character, the count n, then
-// the text, the pattern (or set, or old substring) and the replacement, each
-// ended by a zero byte or by the end of the input.
-//   flags bit 0, 1, 2: the text, pattern, replacement is null
-//   flags bits 3..7:   start alignment of the aligned placement (times 2)
+// Input: a flags byte (bits 0, 1, 2: the text, pattern, replacement is null),
+// the start alignment of the aligned placement (modulo 64), the character,
+// the new character, the count n, then the text, the pattern (or set, or old
+// substring) and the replacement, each ended by a zero byte or by the end of
+// the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +23,7 @@ using lorvane::testing::Inputs;
 using lorvane::testing::Placement;
 using lorvane::testing::Where;
 
-constexpr std::size_t kHeaderBytes = 4;
+constexpr std::size_t kHeaderBytes = 5;
 
 // The next zero-terminated piece of the input, or all that is left.
 std::string next_piece(const std::uint8_t*& data, const std::uint8_t* end) {
@@ -53,16 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint8_t flags = data[0];
     Inputs in;
-    in.c = static_cast<char>(data[1]);
-    in.new_c = static_cast<char>(data[2]);
-    in.n = data[3];
+    const unsigned alignment = data[1] % 64u;
+    in.c = static_cast<char>(data[2]);
+    in.new_c = static_cast<char>(data[3]);
+    in.n = data[4];
     const std::uint8_t* end = data + size;
     data += kHeaderBytes;
     in.text = unless((flags & 1) != 0, next_piece(data, end));
     in.pattern = unless((flags & 2) != 0, next_piece(data, end));
     in.replacement = unless((flags & 4) != 0, next_piece(data, end));
 
-    const Where places[] = {{Placement::kAligned, static_cast<unsigned>(flags >> 3) * 2u},
+    const Where places[] = {{Placement::kAligned, alignment},
                             {Placement::kAfterGuard, 0},
                             {Placement::kBeforeGuard, 0}};
     for (const lorvane::kernels::Isa isa : lorvane::kernels::available_isas()) {
