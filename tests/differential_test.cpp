@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "tests/reference/differential.h"
 #include "textlib/kernels/dispatch.h"
@@ -84,9 +85,48 @@ Inputs random_inputs(Draw& draw) {
     return in;
 }
 
-class DifferentialTest : public ::testing::TestWithParam<std::tuple<Isa, Family>> {
+std::string family_name(Family family) {
+    switch (family) {
+        case Family::kSearchRemoval:
+            return "SearchRemoval";
+        case Family::kReplacement:
+            return "Replacement";
+        case Family::kTrimming:
+            return "Trimming";
+        case Family::kDuplicationCounting:
+            return "DuplicationCounting";
+    }
+    return "Unknown";
+}
+
+// One family of routines run with one kernel set.
+struct Run {
+    Isa isa;
+    Family family;
+};
+
+std::string name_of(const Run& run) {
+    return std::string(lorvane::kernels::name_of(run.isa)) + "_" + family_name(run.family);
+}
+
+void PrintTo(const Run& run, std::ostream* out) {
+    *out << name_of(run);
+}
+
+std::vector<Run> every_run() {
+    std::vector<Run> runs;
+    for (const Isa isa : lorvane::kernels::available_isas()) {
+        for (const Family family : {Family::kSearchRemoval, Family::kReplacement, Family::kTrimming,
+                                    Family::kDuplicationCounting}) {
+            runs.push_back({isa, family});
+        }
+    }
+    return runs;
+}
+
+class DifferentialTest : public ::testing::TestWithParam<Run> {
   protected:
-    void SetUp() override { ASSERT_TRUE(lorvane::kernels::select_isa(std::get<0>(GetParam()))); }
+    void SetUp() override { ASSERT_TRUE(lorvane::kernels::select_isa(GetParam().isa)); }
     void TearDown() override { lorvane::kernels::select_isa(kIsaOnEntry); }
 
   private:
@@ -94,7 +134,7 @@ class DifferentialTest : public ::testing::TestWithParam<std::tuple<Isa, Family>
 };
 
 TEST_P(DifferentialTest, LibraryAgreesWithModel) {
-    const Family family = std::get<1>(GetParam());
+    const Family family = GetParam().family;
     Draw draw(kSeed);
     int failures = 0;
     for (int i = 0; i < kCases && failures < 10; ++i) {
@@ -112,28 +152,9 @@ TEST_P(DifferentialTest, LibraryAgreesWithModel) {
     }
 }
 
-std::string family_name(Family family) {
-    switch (family) {
-        case Family::kSearchRemoval:
-            return "SearchRemoval";
-        case Family::kReplacement:
-            return "Replacement";
-        case Family::kTrimming:
-            return "Trimming";
-        case Family::kDuplicationCounting:
-            return "DuplicationCounting";
-    }
-    return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryKernelSet, DifferentialTest,
-    ::testing::Combine(::testing::ValuesIn(lorvane::kernels::available_isas()),
-                       ::testing::Values(Family::kSearchRemoval, Family::kReplacement,
-                                         Family::kTrimming, Family::kDuplicationCounting)),
-    [](const ::testing::TestParamInfo<DifferentialTest::ParamType>& info) {
-        return std::string(lorvane::kernels::name_of(std::get<0>(info.param))) + "_" +
-               family_name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryKernelSet, DifferentialTest, ::testing::ValuesIn(every_run()),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             return name_of(info.param);
+                         });
 
 }  // namespace
