@@ -15,11 +15,17 @@ void print_parts(const char* a, const char* b, const char* c) {
 
 }  // namespace
 
-void print(const char* text) { std::fputs(text, stdout); }
+void print(const char* text) {
+    std::fputs(text, stdout);
+}
 
-void load(char* buffer, const char* text) { runtime::copy_text(buffer, text); }
+void load(char* buffer, const char* text) {
+    runtime::copy_text(buffer, text);
+}
 
-void print_heading(const char* name) { print_parts("\nTesting ", name, "...  "); }
+void print_heading(const char* name) {
+    print_parts("\nTesting ", name, "...  ");
+}
 
 void report_outcome(const char* name, const char* returned, const char* expected) {
     if (returned == nullptr) {
