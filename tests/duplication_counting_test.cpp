@@ -1,7 +1,12 @@
 // _tcszdup, _tcsnzdup, lorvane_free and _tcsccnt.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +62,20 @@ TEST(Duplication, NullTextGivesNull) {
 // first fault if a routine reads one byte past them.
 class PageEdge {
   public:
+#ifdef _WIN32
+    PageEdge() : page_(page_size()) {
+        // Both pages reserved, only the first committed.
+        void* pages = VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE, PAGE_NOACCESS);
+        if (pages != nullptr && VirtualAlloc(pages, page_, MEM_COMMIT, PAGE_READWRITE) != nullptr) {
+            pages_ = static_cast<char*>(pages);
+        }
+    }
+    ~PageEdge() {
+        if (pages_ != nullptr) {
+            VirtualFree(pages_, 0, MEM_RELEASE);
+        }
+    }
+#else
     PageEdge() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
         void* pages =
             mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -70,6 +89,7 @@ class PageEdge {
             munmap(pages_, 2 * page_);
         }
     }
+#endif
     PageEdge(const PageEdge&) = delete;
     PageEdge& operator=(const PageEdge&) = delete;
 
@@ -85,6 +105,14 @@ class PageEdge {
     }
 
   private:
+#ifdef _WIN32
+    static std::size_t page_size() {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        return system.dwPageSize;
+    }
+#endif
+
     std::size_t page_;
     char* pages_ = nullptr;
 };

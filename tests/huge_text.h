@@ -1,18 +1,24 @@
 // A text longer than INT32_MAX bytes that costs little memory: one 1 MiB block
 // of a single character mapped over and over, then a short tail and zeros.
-// POSIX only (memfd_create is Linux).
+// Linux only (memfd_create); elsewhere no text is mapped and the tests that
+// need one skip.
 #ifndef LORVANE_TESTS_HUGE_TEXT_H_
 #define LORVANE_TESTS_HUGE_TEXT_H_
 
+#include <cstddef>
+#include <string_view>
+
+#ifdef __linux__
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
-#include <string_view>
+#endif
 
 namespace lorvane::testing {
+
+#ifdef __linux__
 
 class HugeText {
   public:
@@ -83,6 +89,14 @@ class HugeText {
     char* area_ = nullptr;
     bool mapped_ = false;
 };
+#else
+class HugeText {
+  public:
+    HugeText(char, std::size_t, std::string_view = {}) {}
+
+    const char* text() const { return nullptr; }
+};
+#endif
 
 }  // namespace lorvane::testing
 

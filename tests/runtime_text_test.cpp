@@ -89,10 +89,13 @@ TEST(InSet, AnyByteFromOneTo255CanBeAMember) {
     EXPECT_FALSE(runtime::in_set(" ", 0xA0));
 }
 
+// Windows lowers through the ANSI code page: tests/windows.
+#ifndef _WIN32
 TEST(Lowercase, LowersOnlyAsciiCapitals) {
     GuardedText text("AZaz@[`{\xC4\xE4\xFF");
     runtime::lowercase(text.text());
     EXPECT_EQ(text.bytes(), text.with("azaz@[`{\xC4\xE4\xFF\0"s));
 }
+#endif
 
 }  // namespace

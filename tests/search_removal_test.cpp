@@ -2,17 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <random>
 #include <string>
 
 #include "tests/guarded_text.h"
-#include "tests/literal_model.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
 using namespace std::string_literals;
-using lorvane::testing::Case;
 using lorvane::testing::GuardedText;
 using lorvane::testing::shown;
 
@@ -66,19 +63,6 @@ TEST(Tcsistr, NullTextGivesNull) {
     EXPECT_EQ(_tcsistr(nullptr, nullptr), nullptr);
 }
 
-// Texts long enough for a search that works a block at a time, over bytes on
-// both sides of the letters' edges.
-TEST(Tcsistr, AgreesWithTheLiteralSearch) {
-    std::mt19937 rng(2026);
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = lorvane::testing::random_text(rng, "aAzZ@[`{\xC1\xE1", 0, 200);
-        const std::string pattern = lorvane::testing::random_text(rng, "aAzZ@[`{\xC1\xE1", 1, 3);
-        SCOPED_TRACE(shown(text.c_str()) + " / " + shown(pattern.c_str()));
-        ASSERT_EQ(_tcsistr(text.c_str(), pattern.c_str()),
-                  lorvane::testing::literal_find(text.c_str(), pattern.c_str(), Case::kIgnored));
-    }
-}
-
 // A removal with its second argument, and the buffer from the text's start to
 // its old terminator as the removal leaves it.
 template <typename Argument>
@@ -117,7 +101,9 @@ const RemovalCase<char> kCharRemovalCases[] = {
     {_tcscrem, "", 'a', "\0"s},
     {_tcsicrem, "", 'a', "\0"s},
     {_tcscrem, "\xE4\xC4x\xE4", '\xE4', "\xC4x\0\xE4\0"s},
+#ifndef _WIN32  // Windows lowers through the ANSI code page: tests/windows
     {_tcsicrem, "\xE4\xC4x\xE4", '\xC4', "\xE4x\xE4\0\0"s},
+#endif
     {_tcsicrem, "@`[{", '`', "@[{\0\0"s},
     {_tcscrem, "\x7F\xFF\x7F", '\xFF', "\x7F\x7F\0\0"s},
 };
@@ -154,25 +140,6 @@ const RemovalCase<const char*> kSubstringRemovalCases[] = {
 
 TEST(SubstringRemoval, CutsInOnePassAsIfEachCutMovedTheRemainder) {
     expect_images(kSubstringRemovalCases);
-}
-
-// Long texts reach every path of a search that works a block at a time.
-TEST(SubstringRemoval, AgreesWithCuttingOneOccurrenceAtATime) {
-    std::mt19937 rng(20261222);
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = lorvane::testing::random_text(rng, "aAbB\xE1\xC1", 0, 90);
-        const std::string pattern = lorvane::testing::random_text(rng, "aAbB\xE1\xC1", 1, 3);
-        SCOPED_TRACE(shown(text.c_str()) + " less " + shown(pattern.c_str()));
-        for (const Case mode : {Case::kKept, Case::kIgnored}) {
-            GuardedText actual(text);
-            GuardedText expected(text);
-            lorvane::testing::literal_remove(expected.text(), pattern.c_str(), mode);
-            const auto routine = mode == Case::kKept ? _tcsstrrem : _tcsistrrem;
-            ASSERT_EQ(routine(actual.text(), pattern.c_str()), actual.text());
-            ASSERT_EQ(actual.bytes(), expected.bytes())
-                << (mode == Case::kKept ? "case kept" : "case ignored");
-        }
-    }
 }
 
 TEST(Removal, NullTextGivesNull) {

@@ -9,7 +9,9 @@
 //   lowercase_byte        maps through the platform's case table for its
 //                         single-byte code page. On POSIX systems there is no
 //                         such code page and the table is plain ASCII, so the
-//                         two agree; the C locale is never consulted.
+//                         two agree; the C locale is never consulted. On
+//                         Windows it is the ANSI code page's table
+//                         (runtime_text_windows.cpp).
 //
 // Every byte is read as unsigned char, whatever the signedness of char.
 #ifndef LORVANE_TEXTLIB_RUNTIME_TEXT_H_

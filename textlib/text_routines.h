@@ -19,8 +19,12 @@
  *         matches only itself. Used by _tcsistr, _tcsistrrem, _tcsistrrep.
  *       Code-page lowering: a byte's lowercase form from the platform's case
  *         table. On POSIX systems that table is plain ASCII, so both foldings
- *         agree; the process's C locale is never consulted. Used by
- *         _tcsicrem and _tcsicrep.
+ *         agree; the process's C locale is never consulted. On Windows it is
+ *         the table of the process's ANSI code page (GetACP), so accented
+ *         capitals are lowered too: in windows-1252, _tcsicrem with 0xE0
+ *         (a grave) also removes 0xC0 (A grave), which _tcsistr does not
+ *         match.
+ *         Used by _tcsicrem and _tcsicrep.
  *   - The caller owns every buffer and answers for its size.
  *
  * The header compiles as C99 and as C++; the routines have C linkage.

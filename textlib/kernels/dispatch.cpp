@@ -4,6 +4,16 @@
 
 #include "textlib/kernels/kernel_set.h"
 
+// Valgrind's memcheck cannot follow the vector kernels: they read the bytes
+// after a text's terminator, which are often undefined, and only then mask
+// them off. Under Valgrind the library starts on the portable set.
+#if defined(LORVANE_X86_KERNELS) && __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define LORVANE_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
+#else
+#define LORVANE_UNDER_VALGRIND() false
+#endif
+
 namespace lorvane::kernels {
 namespace {
 
@@ -39,8 +49,10 @@ const KernelSet& kernels_of(Isa isa) {
 }
 
 Isa best_isa() {
-    const std::vector<Isa> isas = available_isas();
-    return isas.back();
+    if (LORVANE_UNDER_VALGRIND()) {
+        return Isa::kPortable;
+    }
+    return available_isas().back();
 }
 
 struct Selection {
