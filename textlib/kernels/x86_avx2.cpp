@@ -249,6 +249,8 @@ LORVANE_AVX2 LORVANE_BLOCK_READER void remove_bytes(char* text, BytePair removed
     }
 }
 
+// Merged with and/or rather than _mm256_blendv_epi8, which g++ 12 folds wrongly
+// under -funsigned-char.
 LORVANE_AVX2 LORVANE_BLOCK_READER void replace_bytes(char* text, BytePair replaced,
                                                      unsigned char replacement) {
     const __m256i zero = _mm256_setzero_si256();
@@ -267,7 +269,9 @@ LORVANE_AVX2 LORVANE_BLOCK_READER void replace_bytes(char* text, BytePair replac
         if (hits != 0 && outside != 0) {
             x86::write_lanes(block, hits, replacement);
         } else if (hits != 0) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(block), _mm256_blendv_epi8(v, fill, hit));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i*>(block),
+                _mm256_or_si256(_mm256_and_si256(hit, fill), _mm256_andnot_si256(hit, v)));
         }
     }
 }
