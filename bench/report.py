@@ -34,7 +34,7 @@ def load(paths):
     for path in paths:
         with open(path) as f:
             data = json.load(f)
-        context = context or data["context"]
+        context = context or dict(data["context"], runs=data.get("runs", []))
         benchmarks += data["benchmarks"]
     for b in benchmarks:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
@@ -50,7 +50,7 @@ def load(paths):
 
 
 def routine_of(job):
-    return ROUTINE[job.split("-")[0]]
+    return ROUTINE.get(job.split("-")[0], "-")
 
 
 def gbps(entry):
@@ -130,19 +130,30 @@ def mebibytes(size):
 
 
 def scaling_rows(results):
-    """(job, input, subject, time ratio) for each input measured at two sizes 16× apart."""
+    """(job, input, subject, time ratio, copy's time ratio) for each adversarial
+    input measured at two sizes 16× apart."""
     rows = []
     for (job, text, size), subjects in results.items():
         larger = [k for k in results if k[:2] == (job, text) and mebibytes(k[2]) == 16 * mebibytes(size)]
-        if text not in ("a-run", "all-matches", "every-other") or not larger:
+        if text not in ("a-run", "all-matches", "every-other") or job == "baseline" or not larger:
             continue
+        copy = ratio_between(results, ("baseline", text, size), larger[0][2], "memcpy")
         large = results[larger[0]]
         for subject, entry in subjects.items():
             other = large.get(subject)
             if "error" in entry or not other or "error" in other:
                 continue
-            rows.append((job, text, subject, other["seconds"] / entry["seconds"]))
+            rows.append((job, text, subject, other["seconds"] / entry["seconds"], copy))
     return rows
+
+
+def ratio_between(results, key, larger_size, subject):
+    """Time of `subject` at `larger_size` over its time at key's size."""
+    small = results.get(key, {}).get(subject)
+    large = results.get(key[:2] + (larger_size,), {}).get(subject)
+    if not small or not large or "error" in small or "error" in large:
+        return None
+    return large["seconds"] / small["seconds"]
 
 
 def chart(results, path):
@@ -205,18 +216,28 @@ def main():
     date = context.get("date", datetime.datetime.now().isoformat())
     parts = [BEGIN, "",
              "Run of %s on %s (%d CPUs at %.0f MHz as reported; the machine is shared, so only "
-             "ratios within this run mean anything). Medians of %s repetitions."
-             % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0),
-                "the"), "",
+             "ratios within one run mean anything). Medians of 3 repetitions."
+             % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0)), ""]
+    for run in context.get("runs", [])[1:]:
+        parts.append("- Run of %s: %s." % (run["date"], run["filter"]))
+    parts += ["",
              "![GB/s per routine](%s)" % svg.split("/")[-1], "",
              "### Targets (64 MiB English-like text unless said)", "",
              "| target | measured | met |", "|---|---:|---|"]
     for text, value, met in target_rows(results):
         parts.append("| %s | %s | %s |" % (text, value, "yes" if met else "**no**"))
-    parts += ["", "### Linear time on adversarial inputs (time at 16 MiB / time at 1 MiB; linear is 16, the bound 20)",
-              "", "| job | input | subject | ratio |", "|---|---|---|---:|"]
-    for job, text, subject, r in scaling_rows(results):
-        parts.append("| %s | %s | %s | %s |" % (job, text, subject, ("%.1f" % r) if r <= 20 else "**%.1f**" % r))
+    parts += ["", "### Linear time on adversarial inputs",
+              "",
+              "Time at 16 MiB over time at 1 MiB: 16 for a linear algorithm whose data stays in the "
+              "same level of memory, 20 the bound. 1 MiB stays in this CPU's L3 cache and 16 MiB does "
+              "not, so a `memcpy` of the same text grows by the factor in the last column; a routine "
+              "counts as linear here when its ratio is at most 1.25 times (20/16) that of the copy.",
+              "", "| job | input | subject | time ratio | memcpy's ratio | linear |",
+              "|---|---|---|---:|---:|---|"]
+    for job, text, subject, r, copy in scaling_rows(results):
+        verdict = "n/a" if copy is None else ("yes" if r <= 1.25 * copy else "**no**")
+        parts.append("| %s | %s | %s | %.1f | %s | %s |" % (
+            job, text, subject, r, "n/a" if copy is None else "%.1f" % copy, verdict))
     parts += ["", "### All results", "", results_table(results), "", END]
     with open(readme) as f:
         content = f.read()

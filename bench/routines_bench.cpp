@@ -657,16 +657,26 @@ void register_random(std::size_t size) {
     duplication_counting_jobs(text, 'e');
 }
 
+// A copy and a length of the text: how the time of one linear pass grows
+// from one size to the next, caches included.
+void baseline_job(const Input& input) {
+    Job job = make_job("baseline", input, false);
+    job.subjects = {memcpy_subject(), strlen_subject()};
+    register_job(job);
+}
+
 // Inputs that defeat filters and naive loops, at two sizes 16 times apart
 // so the report can check that time grows linearly; both are larger than the
 // per-core caches, so that the growth is the algorithm's, not the caches'.
 void register_adversarial(std::size_t size) {
     const Input one_letter = make_input("a-run", size, std::string(size, 'a'), false);
+    baseline_job(one_letter);
     const std::string almost = std::string(31, 'a') + "b";
     search_job("istr-aaab", one_letter, almost);
     substring_removal_jobs(one_letter, almost, false);
 
     const Input matches = make_input("all-matches", size, bench::repeated("abc", size), false);
+    baseline_job(matches);
     substring_removal_jobs(matches, "abc", false);
     replacement_jobs(matches, 'a', "abc", "XY");
     char_removal_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
@@ -675,6 +685,7 @@ void register_adversarial(std::size_t size) {
     duplication_counting_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
 
     const Input alternate = make_input("every-other", size, bench::repeated("xa", size), false);
+    baseline_job(alternate);
     substring_removal_jobs(alternate, "a", false);
     replacement_jobs(alternate, 'a', "a", "bb");
     char_removal_jobs(alternate, 'a');
