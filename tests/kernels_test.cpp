@@ -1,9 +1,6 @@
 // Every vector kernel set against the portable one: each routine on the same
 // text placed at every alignment within a 64-byte line, and with the text's
 // first byte or its terminator against a page no access is allowed to.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/reference/guarded_buffer.h"
 #include "textlib/kernels/dispatch.h"
 #include "textlib/text_routines.h"
 
@@ -280,48 +278,21 @@ TEST(SearchFallbackTest, FindsWhatANaiveSearchFinds) {
     lorvane::kernels::select_isa(lorvane::kernels::available_isas().back());
 }
 
-// Two pages with no access around one page of text: a kernel that read past
-// the block holding the terminator, or before the block holding the first
-// byte, would fault.
-class GuardedPage {
-  public:
-    GuardedPage() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-        void* map = mmap(nullptr, 3 * page_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        base_ = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
-        if (base_ != nullptr && mprotect(base_ + page_, page_, PROT_READ | PROT_WRITE) != 0) {
-            munmap(base_, 3 * page_);
-            base_ = nullptr;
-        }
-    }
-    ~GuardedPage() {
-        if (base_ != nullptr) {
-            munmap(base_, 3 * page_);
-        }
-    }
-    GuardedPage(const GuardedPage&) = delete;
-    GuardedPage& operator=(const GuardedPage&) = delete;
-
-    char* page() const { return base_ == nullptr ? nullptr : base_ + page_; }
-    std::size_t size() const { return page_; }
-
-  private:
-    std::size_t page_;
-    char* base_;
-};
-
+// Text against a page no access is allowed to: a kernel that read past the
+// block holding the terminator, or before the block holding the first byte,
+// would fault.
 TEST_P(KernelsTest, PageEdgesMatchPortable) {
-    GuardedPage guarded;
-    ASSERT_NE(guarded.page(), nullptr);
+    lorvane::testing::GuardedBuffer guarded(4096);
     std::mt19937 random(11);
     for (std::size_t n = 0; n <= 100; ++n) {
         const std::string text = random_text(random, n);
         const std::string pattern = pattern_from(random, text);
-        const std::size_t at_end = guarded.size() - n - 1;
+        const std::size_t at_end = guarded.capacity() - n - 1;
         for (const std::size_t offset : {std::size_t{0}, at_end}) {
             for (const Routine& routine : routines()) {
                 expect_same(
                     [&] {
-                        return run_at(routine, guarded.page(), guarded.size(), offset, text,
+                        return run_at(routine, guarded.begin(), guarded.capacity(), offset, text,
                                       pattern);
                     },
                     std::string(routine.name) + " length " + std::to_string(n) +
