@@ -21,7 +21,9 @@
 
 namespace lorvane::runtime {
 
-inline unsigned char byte_at(const char* p) { return static_cast<unsigned char>(*p); }
+inline unsigned char byte_at(const char* p) {
+    return static_cast<unsigned char>(*p);
+}
 
 inline unsigned char fold_ascii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c;
