@@ -205,6 +205,71 @@ TEST_P(KernelsTest, LongTextsMatchPortable) {
     }
 }
 
+// Occurrences of patterns of 1 to 17 bytes packed close, so the removals cut
+// them block by block: some end where the next begins, some straddle two
+// blocks, some overlap (patterns of one letter, or of a repeated pair), and
+// the case of their letters varies. The text lies at every alignment within a
+// 64-byte line, and against a page no access is allowed to.
+std::string dense_text(std::mt19937& random, const std::string& pattern, std::size_t length) {
+    std::uniform_int_distribution<int> coin(0, 99);
+    std::string text;
+    while (text.size() < length) {
+        if (coin(random) < 70) {
+            for (const char c : pattern) {
+                const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+                text += letter && coin(random) < 30 ? static_cast<char>(c ^ 0x20) : c;
+            }
+        } else {
+            text += pattern[static_cast<std::size_t>(coin(random)) % pattern.size()];
+        }
+    }
+    text.resize(length);
+    return text;
+}
+
+TEST_P(KernelsTest, DenseOccurrencesMatchPortable) {
+    std::mt19937 random(13);
+    const std::string pieces = "abAB.\xE9";
+    std::vector<std::string> patterns = {"a", "aa", "aaaa", "abab", "abababab", "aAaAaAaAaAaAaAaA"};
+    for (std::size_t n = 1; n <= 17; ++n) {
+        std::string pattern;
+        for (std::size_t i = 0; i < n; ++i) {
+            pattern += pieces[static_cast<std::size_t>(random()) % pieces.size()];
+        }
+        patterns.push_back(pattern);
+    }
+    std::vector<const Routine*> removals;
+    for (const Routine& routine : routines()) {
+        if (std::string(routine.name).find("strrem") != std::string::npos) {
+            removals.push_back(&routine);
+        }
+    }
+    constexpr std::size_t kBuffer = 1200;
+    alignas(64) static char buffer[kBuffer];
+    lorvane::testing::GuardedBuffer guarded(4096);
+    for (const std::string& pattern : patterns) {
+        const std::string text = dense_text(random, pattern, 1000 + pattern.size() % 7);
+        for (const Routine* routine : removals) {
+            const std::string context =
+                std::string(routine->name) + " dense text, pattern '" + pattern + "'";
+            for (std::size_t offset = 0; offset < 64; ++offset) {
+                expect_same(
+                    [&] { return run_at(*routine, buffer, kBuffer, offset, text, pattern); },
+                    context + " offset " + std::to_string(offset));
+            }
+            for (const std::size_t offset :
+                 {std::size_t{0}, guarded.capacity() - text.size() - 1}) {
+                expect_same(
+                    [&] {
+                        return run_at(*routine, guarded.begin(), guarded.capacity(), offset, text,
+                                      pattern);
+                    },
+                    context + (offset == 0 ? " at the page start" : " ending at the page end"));
+            }
+        }
+    }
+}
+
 // Texts on which the candidate filter stops paying, so that the search falls
 // back to Two-Way: each position passes the filter and its verification runs
 // long before it fails. What every kernel set finds must be what a naive

@@ -142,6 +142,32 @@ TEST(SubstringRemoval, CutsInOnePassAsIfEachCutMovedTheRemainder) {
     expect_images(kSubstringRemovalCases);
 }
 
+// A pattern that is the text's own tail, from `pattern_at` on: the first cut
+// moves its bytes, and the search resumes with the pattern as it then reads,
+// which is empty, so later occurrences stay.
+struct AliasedRemovalCase {
+    char* (*routine)(char*, const char*);
+    const char* text;
+    std::size_t pattern_at;
+    std::string image;
+};
+
+const AliasedRemovalCase kAliasedRemovalCases[] = {
+    {_tcsstrrem, "abcabc", 3, "abc\0bc\0"s},
+    {_tcsistrrem, "ABCabc", 3, "abc\0bc\0"s},
+    {_tcsstrrem, "xabab", 3, "xab\0b\0"s},
+    {_tcsstrrem, "abab", 0, "\0bab\0"s},
+};
+
+TEST(SubstringRemoval, PatternInsideTheTextIsReadAfterEachCut) {
+    for (const AliasedRemovalCase& c : kAliasedRemovalCases) {
+        SCOPED_TRACE(shown(c.text) + " less its tail from " + std::to_string(c.pattern_at));
+        GuardedText text(c.text);
+        EXPECT_EQ(c.routine(text.text(), text.text() + c.pattern_at), text.text());
+        EXPECT_EQ(text.bytes(), text.with(c.image));
+    }
+}
+
 TEST(Removal, NullTextGivesNull) {
     EXPECT_EQ(_tcscrem(nullptr, 'a'), nullptr);
     EXPECT_EQ(_tcsicrem(nullptr, 'a'), nullptr);

@@ -1,4 +1,6 @@
 // _tcsistr and the four removals: _tcscrem, _tcsicrem, _tcsstrrem, _tcsistrrem.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "textlib/kernels/byte_classes.h"
@@ -29,6 +31,70 @@ char* remove_lowering_to(char* text, unsigned char target) {
     return text;
 }
 
+// After k cuts of an n-byte pattern the k blocks of n bytes past the new
+// terminator all hold the text's last n bytes (see remove_occurrences); the
+// outermost block, which ends at the old terminator, is still in place, so
+// the others are filled from it, in copies that double in size.
+void repeat_last_bytes(char* new_terminator, const char* old_terminator, std::size_t n) {
+    const char* last_bytes = old_terminator + 1 - n;
+    char* fill = new_terminator + 1;
+    const auto count = static_cast<std::size_t>(last_bytes - fill);
+    if (count == 0) {
+        return;
+    }
+    std::memcpy(fill, last_bytes, n);
+    for (std::size_t filled = n; filled < count;) {
+        const std::size_t step = std::min(filled, count - filled);
+        std::memcpy(fill + filled, fill, step);
+        filled += step;
+    }
+}
+
+// Whether `pattern` starts inside `text`, before or at its terminator.
+bool lies_within(const char* pattern, const char* text) {
+    const auto offset =
+        reinterpret_cast<std::uintptr_t>(pattern) - reinterpret_cast<std::uintptr_t>(text);
+    return reinterpret_cast<std::uintptr_t>(pattern) >= reinterpret_cast<std::uintptr_t>(text) &&
+           strnlen(text, offset) == offset;
+}
+
+template <bool kFolded>
+char* find_occurrence(char* from, const char* pattern) {
+    return kFolded ? _tcsistr(from, pattern) : lorvane::runtime::find(from, pattern);
+}
+
+// Cuts one occurrence after another, moving the whole remainder down over it
+// and searching again from the cut for the pattern as it now reads: for a
+// pattern held in the text, whose bytes each cut moves. Such a pattern is the
+// text's own tail, so the first cut leaves it empty, which ends the loop.
+template <bool kFolded>
+char* remove_in_turn(char* text, const char* pattern, std::size_t n) {
+    for (char* hit = find_occurrence<kFolded>(text, pattern); hit != nullptr;
+         hit = *pattern != '\0' ? find_occurrence<kFolded>(hit, pattern) : nullptr) {
+        std::memmove(hit, hit + n, length(hit + n) + 1);
+    }
+    return text;
+}
+
+// The kernel that cuts a short pattern block by block, or null.
+lorvane::kernels::RemovalEnds (*short_pattern_kernel(std::size_t n))(
+    char*, const char*, const lorvane::kernels::ShortPattern&) {
+    return n <= lorvane::kernels::kShortPatternMax ? active_kernels().remove_short_pattern
+                                                   : nullptr;
+}
+
+template <bool kFolded>
+lorvane::kernels::ShortPattern keyed_pattern(const char* pattern, std::size_t n) {
+    lorvane::kernels::ShortPattern keyed{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = byte_at(pattern + i);
+        keyed.keyed[i] = kFolded ? lorvane::runtime::fold_ascii(b) : b;
+    }
+    keyed.length = n;
+    keyed.folded = kFolded;
+    return keyed;
+}
+
 // Cuts every occurrence the searcher reports, in one left-to-right pass that
 // resumes after each cut. The result is byte for byte that of cutting each
 // occurrence by moving the whole remainder, terminator included, down over it:
@@ -37,33 +103,53 @@ char* remove_lowering_to(char* text, unsigned char target) {
 // last n - 1 characters and its terminator. So after k cuts the k blocks past
 // the new terminator are all copies of the original last n bytes, the
 // outermost of which is still in place.
-template <typename Searcher>
+//
+// Each cut costs a search call and a move of the run before it; where cuts
+// come closer than kDenseSpacing bytes apart on average over kSampledCuts,
+// a short pattern's remaining cuts go to the block kernel, which costs the
+// same whatever their number.
+template <bool kFolded>
 char* remove_occurrences(char* text, const char* pattern) {
     if (text == nullptr || pattern == nullptr || *pattern == '\0') {
         return text;
     }
     const std::size_t n = length(pattern);
-    Searcher searcher(pattern, n);
+    if (lies_within(pattern, text)) {
+        return remove_in_turn<kFolded>(text, pattern, n);
+    }
+    constexpr std::size_t kSampledCuts = 16;
+    constexpr std::size_t kDenseSpacing = 256;
+    const auto block_kernel = short_pattern_kernel(n);
+    lorvane::kernels::Searcher<kFolded> searcher(pattern, n);
     const char* read = text;
+    const char* sample_start = text;
     char* write = text;
     std::size_t cuts = 0;
-    for (const char* hit; (hit = searcher.next(read)) != nullptr; read = hit + n) {
+    for (const char* hit; (hit = searcher.next(read)) != nullptr;) {
         const auto kept = static_cast<std::size_t>(hit - read);
         if (cuts++ > 0) {
             std::memmove(write, read, kept);
         }
         write += kept;
+        read = hit + n;
+        if (cuts % kSampledCuts != 0) {
+            continue;
+        }
+        if (block_kernel != nullptr &&
+            static_cast<std::size_t>(read - sample_start) < kSampledCuts * kDenseSpacing) {
+            const lorvane::kernels::RemovalEnds ends =
+                block_kernel(write, read, keyed_pattern<kFolded>(pattern, n));
+            repeat_last_bytes(ends.new_terminator, ends.old_terminator, n);
+            return text;
+        }
+        sample_start = read;
     }
     if (cuts == 0) {
         return text;
     }
     const std::size_t rest = active_kernels().length(read);
     std::memmove(write, read, rest + 1);
-    const char* last_bytes = read + rest + 1 - n;
-    char* block = write + rest + 1;
-    for (std::size_t i = 1; i < cuts; ++i, block += n) {
-        std::memcpy(block, last_bytes, n);
-    }
+    repeat_last_bytes(write + rest, read + rest, n);
     return text;
 }
 
@@ -106,11 +192,11 @@ char* _tcsicrem(char* text, char c) {
 }
 
 char* _tcsstrrem(char* text, const char* pattern) {
-    return remove_occurrences<lorvane::kernels::ExactSearcher>(text, pattern);
+    return remove_occurrences<false>(text, pattern);
 }
 
 char* _tcsistrrem(char* text, const char* pattern) {
-    return remove_occurrences<lorvane::kernels::FoldedSearcher>(text, pattern);
+    return remove_occurrences<true>(text, pattern);
 }
 
 }  // extern "C"

@@ -50,6 +50,22 @@ struct CandidateScan {
     const char* end;
 };
 
+// A pattern of 1 to kShortPatternMax bytes as the removal kernel compares it:
+// folded by runtime::fold_ascii when `folded`, bytes as given otherwise.
+inline constexpr std::size_t kShortPatternMax = 16;
+
+struct ShortPattern {
+    unsigned char keyed[kShortPatternMax];
+    std::size_t length;
+    bool folded;
+};
+
+// The text's terminator on entry and the one a removal wrote.
+struct RemovalEnds {
+    const char* old_terminator;
+    char* new_terminator;
+};
+
 struct KernelSet {
     // Bytes before the terminator.
     std::size_t (*length)(const char* text);
@@ -75,6 +91,13 @@ struct KernelSet {
     // (`clear` may lie before `from`).
     CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from,
                                      const char* clear);
+
+    // Null where the routines' cutting loop is the faster way. Otherwise:
+    // removes every occurrence of `pattern` that starts at or after `read`,
+    // left to right and never overlapping, writing the bytes kept from `read`
+    // on from `write` (not past `read`) on, then a terminator; writes no byte
+    // past that terminator.
+    RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
 };
 
 // The kernels in use.

@@ -63,7 +63,7 @@ CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* fro
 
 }  // namespace
 
-const KernelSet kPortableKernels = {length,        count_byte,     remove_bytes,
-                                    replace_bytes, trimmed_length, scan_candidates};
+const KernelSet kPortableKernels = {length,         count_byte,      remove_bytes, replace_bytes,
+                                    trimmed_length, scan_candidates, nullptr};
 
 }  // namespace lorvane::kernels

@@ -217,36 +217,155 @@ LORVANE_AVX2 LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock&
 // bytes to cover the junk; otherwise through the pending word, which stores
 // only whole words of kept bytes. The pending bytes are flushed with an 8-byte
 // store before either of the first two ways, whose stores then cover its junk.
-LORVANE_AVX2 LORVANE_BLOCK_READER void remove_bytes(char* text, BytePair removed) {
-    PendingBytes pending{text};
-    const char* block = Block::of(text);
-    LoadedBlock current = load_block(block, Block::lanes_before(text), removed);
+// `blocks.next()` gives the text's blocks in order, up to the one that holds
+// the terminator; the written terminator is returned.
+template <typename BlockSource>
+LORVANE_AVX2 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
+    PendingBytes pending{write};
+    LoadedBlock current = blocks.next();
     for (;;) {
         if (current.holds_end) {
             push_half(pending, _mm256_castsi256_si128(current.bytes), current.dropped & 0xFFFF);
             push_half(pending, _mm256_extracti128_si256(current.bytes, 1), current.dropped >> 16);
             pending.finish();
-            return;
+            return pending.write + pending.count;
         }
-        block += 32;
-        const LoadedBlock next = load_block(block, 0, removed);
+        const LoadedBlock next = blocks.next();
         const bool next_covers = __builtin_popcount(next.dropped) <= 24;
         if (current.dropped == 0 || next_covers) {
             __builtin_memcpy(pending.write, &pending.bytes, 8);
-            char* write = pending.write + pending.count;
+            char* gathered = pending.write + pending.count;
             if (current.dropped == 0) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(write), current.bytes);
-                write += 32;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(gathered), current.bytes);
+                gathered += 32;
             } else {
-                write = store_gathered(write, current);
+                gathered = store_gathered(gathered, current);
             }
-            pending = PendingBytes{write};
+            pending = PendingBytes{gathered};
         } else {
             push_half(pending, _mm256_castsi256_si128(current.bytes), current.dropped & 0xFFFF);
             push_half(pending, _mm256_extracti128_si256(current.bytes, 1), current.dropped >> 16);
         }
         current = next;
     }
+}
+
+// The blocks of a text with the lanes equal to either byte of a pair dropped.
+struct BlocksDroppingPair {
+    const char* block;
+    std::uint32_t outside;
+    BytePair removed;
+
+    LORVANE_AVX2 LORVANE_HELPER LoadedBlock next() {
+        const LoadedBlock loaded = load_block(block, outside, removed);
+        block += 32;
+        outside = 0;
+        return loaded;
+    }
+};
+
+LORVANE_AVX2 LORVANE_BLOCK_READER void remove_bytes(char* text, BytePair removed) {
+    BlocksDroppingPair blocks{Block::of(text), Block::lanes_before(text), removed};
+    compact(text, blocks);
+}
+
+// fold_ascii on every lane: 0x20 is set in exactly the lanes from 'A' to 'Z'.
+LORVANE_AVX2 LORVANE_HELPER __m256i fold(__m256i v) {
+    const __m256i from_a = _mm256_sub_epi8(v, _mm256_set1_epi8('A'));
+    const __m256i upper =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(from_a, _mm256_set1_epi8('Z' - 'A')), from_a);
+    return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+}
+
+// One block as the pattern sees it: bit i of equal[j] is set when lane i,
+// inside the text, equals the pattern's byte j.
+struct PatternLanes {
+    __m256i bytes;
+    std::uint32_t outside;
+    std::uint32_t nul;
+    std::uint32_t equal[kShortPatternMax];
+};
+
+// The blocks of a text with the bytes of the pattern's occurrences dropped.
+// Each block is matched with the next one loaded, so an occurrence that starts
+// in a block is found whole; that next block is loaded only when the block
+// holds no terminator, and lanes past the terminator match no pattern byte.
+// Occurrences are taken left to right, each starting after the last one
+// ends; `covered` carries the lanes of an occurrence that runs into the next
+// block.
+class BlocksDroppingPattern {
+  public:
+    LORVANE_AVX2 LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
+        : block_(Block::of(read)), length_(pattern.length), folded_(pattern.folded) {
+        for (std::size_t j = 0; j < length_; ++j) {
+            keyed_[j] = _mm256_set1_epi8(static_cast<char>(pattern.keyed[j]));
+        }
+        load_lanes(current_, block_, Block::lanes_before(read));
+    }
+
+    LORVANE_AVX2 LORVANE_HELPER LoadedBlock next() {
+        PatternLanes ahead{};
+        if (current_.nul == 0) {
+            load_lanes(ahead, block_ + 32, 0);
+        }
+        std::uint32_t starts = ~covered_;
+        for (std::size_t j = 0; j < length_; ++j) {
+            const std::uint64_t both = current_.equal[j] | std::uint64_t{ahead.equal[j]} << 32;
+            starts &= static_cast<std::uint32_t>(both >> j);
+        }
+        std::uint32_t dropped = covered_ | current_.outside;
+        covered_ = 0;
+        const std::uint32_t occurrence = (std::uint32_t{1} << length_) - 1;
+        while (starts != 0) {
+            const unsigned start = lowest_bit(starts);
+            const std::size_t stop = start + length_;
+            if (stop >= 32) {
+                dropped |= ~std::uint32_t{0} << start;
+                covered_ = (std::uint32_t{1} << (stop - 32)) - 1;
+                break;
+            }
+            dropped |= occurrence << start;
+            starts &= ~std::uint32_t{0} << stop;
+        }
+        if (current_.nul != 0) {
+            dropped |= ~below_lowest(current_.nul);
+            terminator_ = block_ + lowest_bit(current_.nul);
+        }
+        const LoadedBlock loaded{current_.bytes, dropped, current_.nul != 0};
+        current_ = ahead;
+        block_ += 32;
+        return loaded;
+    }
+
+    const char* terminator() const { return terminator_; }
+
+  private:
+    LORVANE_AVX2 LORVANE_HELPER void load_lanes(PatternLanes& lanes, const char* block,
+                                                std::uint32_t outside) const {
+        lanes.bytes = load(block);
+        lanes.outside = outside;
+        lanes.nul = lanes_equal(lanes.bytes, _mm256_setzero_si256()) & ~outside;
+        const std::uint32_t inside = ~outside & (lanes.nul != 0 ? below_lowest(lanes.nul) : ~0u);
+        const __m256i keyed = folded_ ? fold(lanes.bytes) : lanes.bytes;
+        for (std::size_t j = 0; j < length_; ++j) {
+            lanes.equal[j] = lanes_equal(keyed, keyed_[j]) & inside;
+        }
+    }
+
+    const char* block_;
+    std::size_t length_;
+    bool folded_;
+    __m256i keyed_[kShortPatternMax];
+    PatternLanes current_;
+    std::uint32_t covered_ = 0;
+    const char* terminator_ = nullptr;
+};
+
+LORVANE_AVX2 LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* read,
+                                                                   const ShortPattern& pattern) {
+    BlocksDroppingPattern blocks(read, pattern);
+    char* new_terminator = compact(write, blocks);
+    return {blocks.terminator(), new_terminator};
 }
 
 // Merged with and/or rather than _mm256_blendv_epi8, which g++ 12 folds wrongly
@@ -350,7 +469,7 @@ LORVANE_AVX2 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateF
 
 }  // namespace
 
-const KernelSet kAvx2Kernels = {length,        count_byte,     remove_bytes,
-                                replace_bytes, trimmed_length, scan_candidates};
+const KernelSet kAvx2Kernels = {length,         count_byte,      remove_bytes,        replace_bytes,
+                                trimmed_length, scan_candidates, remove_short_pattern};
 
 }  // namespace lorvane::kernels

@@ -198,7 +198,7 @@ LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter
 
 }  // namespace
 
-const KernelSet kSse2Kernels = {length,        count_byte,     remove_bytes,
-                                replace_bytes, trimmed_length, scan_candidates};
+const KernelSet kSse2Kernels = {length,         count_byte,      remove_bytes, replace_bytes,
+                                trimmed_length, scan_candidates, nullptr};
 
 }  // namespace lorvane::kernels
