@@ -218,7 +218,9 @@ LORVANE_AVX2 LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock&
 // only whole words of kept bytes. The pending bytes are flushed with an 8-byte
 // store before either of the first two ways, whose stores then cover its junk.
 // `blocks.next()` gives the text's blocks in order, up to the one that holds
-// the terminator; the written terminator is returned.
+// the terminator; the written terminator is returned. A source whose blocks
+// are seldom kept whole sets kOftenWhole false: the gathered stores serve for
+// those too, which spares a branch that would be hard to predict.
 template <typename BlockSource>
 LORVANE_AVX2 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
     PendingBytes pending{write};
@@ -232,10 +234,11 @@ LORVANE_AVX2 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
         }
         const LoadedBlock next = blocks.next();
         const bool next_covers = __builtin_popcount(next.dropped) <= 24;
-        if (current.dropped == 0 || next_covers) {
+        const bool whole = BlockSource::kOftenWhole && current.dropped == 0;
+        if (whole || next_covers) {
             __builtin_memcpy(pending.write, &pending.bytes, 8);
             char* gathered = pending.write + pending.count;
-            if (current.dropped == 0) {
+            if (whole) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(gathered), current.bytes);
                 gathered += 32;
             } else {
@@ -252,6 +255,8 @@ LORVANE_AVX2 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
 
 // The blocks of a text with the lanes equal to either byte of a pair dropped.
 struct BlocksDroppingPair {
+    static constexpr bool kOftenWhole = true;
+
     const char* block;
     std::uint32_t outside;
     BytePair removed;
@@ -277,95 +282,129 @@ LORVANE_AVX2 LORVANE_HELPER __m256i fold(__m256i v) {
     return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
 }
 
-// One block as the pattern sees it: bit i of equal[j] is set when lane i,
-// inside the text, equals the pattern's byte j.
-struct PatternLanes {
-    __m256i bytes;
-    std::uint32_t outside;
-    std::uint32_t nul;
-    std::uint32_t equal[kShortPatternMax];
-};
-
 // The blocks of a text with the bytes of the pattern's occurrences dropped.
-// Each block is matched with the next one loaded, so an occurrence that starts
-// in a block is found whole; that next block is loaded only when the block
-// holds no terminator, and lanes past the terminator match no pattern byte.
-// Occurrences are taken left to right, each starting after the last one
-// ends; `covered` carries the lanes of an occurrence that runs into the next
-// block.
+// Bit i of a block's starts is set when the pattern matches from lane i: lane
+// i + j is compared with the pattern's byte j through a load from the block's
+// lane j on, which reaches into the next block only when this one holds no
+// terminator, and then no further than the next block's end. Bytes past the
+// terminator need no mask there, as a match that reached them would have to
+// match the terminator first. Occurrences are taken left to right, each
+// starting after the last one ends; `covered_` carries the lanes of one that
+// runs into the next block.
+template <bool kFolded>
 class BlocksDroppingPattern {
   public:
+    static constexpr bool kOftenWhole = false;
+
     LORVANE_AVX2 LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
-        : block_(Block::of(read)), length_(pattern.length), folded_(pattern.folded) {
+        : block_(Block::of(read)), outside_(Block::lanes_before(read)), length_(pattern.length) {
         for (std::size_t j = 0; j < length_; ++j) {
             keyed_[j] = _mm256_set1_epi8(static_cast<char>(pattern.keyed[j]));
         }
-        load_lanes(current_, block_, Block::lanes_before(read));
+        for (std::size_t shift = 1; shift < length_ && !overlaps_; ++shift) {
+            overlaps_ =
+                __builtin_memcmp(pattern.keyed, pattern.keyed + shift, length_ - shift) == 0;
+        }
     }
 
     LORVANE_AVX2 LORVANE_HELPER LoadedBlock next() {
-        PatternLanes ahead{};
-        if (current_.nul == 0) {
-            load_lanes(ahead, block_ + 32, 0);
+        const __m256i v = load(block_);
+        const std::uint32_t nul = lanes_equal(v, _mm256_setzero_si256()) & ~outside_;
+        std::uint32_t starts = nul != 0 ? starts_before(v, below_lowest(nul)) : starts_at();
+        starts &= ~outside_ & ~covered_;
+        std::uint32_t dropped = covered_ | outside_;
+        if (overlaps_) {
+            dropped |= take_left_to_right(starts);
+        } else {
+            dropped |= take_all(starts);
         }
-        std::uint32_t starts = ~covered_;
-        for (std::size_t j = 0; j < length_; ++j) {
-            const std::uint64_t both = current_.equal[j] | std::uint64_t{ahead.equal[j]} << 32;
-            starts &= static_cast<std::uint32_t>(both >> j);
+        if (nul != 0) {
+            dropped |= ~below_lowest(nul);
+            terminator_ = block_ + lowest_bit(nul);
         }
-        std::uint32_t dropped = covered_ | current_.outside;
-        covered_ = 0;
-        const std::uint32_t occurrence = (std::uint32_t{1} << length_) - 1;
-        while (starts != 0) {
-            const unsigned start = lowest_bit(starts);
-            const std::size_t stop = start + length_;
-            if (stop >= 32) {
-                dropped |= ~std::uint32_t{0} << start;
-                covered_ = (std::uint32_t{1} << (stop - 32)) - 1;
-                break;
-            }
-            dropped |= occurrence << start;
-            starts &= ~std::uint32_t{0} << stop;
-        }
-        if (current_.nul != 0) {
-            dropped |= ~below_lowest(current_.nul);
-            terminator_ = block_ + lowest_bit(current_.nul);
-        }
-        const LoadedBlock loaded{current_.bytes, dropped, current_.nul != 0};
-        current_ = ahead;
         block_ += 32;
-        return loaded;
+        outside_ = 0;
+        return {v, dropped, nul != 0};
     }
 
     const char* terminator() const { return terminator_; }
 
   private:
-    LORVANE_AVX2 LORVANE_HELPER void load_lanes(PatternLanes& lanes, const char* block,
-                                                std::uint32_t outside) const {
-        lanes.bytes = load(block);
-        lanes.outside = outside;
-        lanes.nul = lanes_equal(lanes.bytes, _mm256_setzero_si256()) & ~outside;
-        const std::uint32_t inside = ~outside & (lanes.nul != 0 ? below_lowest(lanes.nul) : ~0u);
-        const __m256i keyed = folded_ ? fold(lanes.bytes) : lanes.bytes;
+    // The lanes of the occurrences at `starts`, none of which can overlap
+    // another; sets `covered_` for the next block.
+    LORVANE_AVX2 LORVANE_HELPER std::uint32_t take_all(std::uint32_t starts) {
+        std::uint64_t spread = 0;
         for (std::size_t j = 0; j < length_; ++j) {
-            lanes.equal[j] = lanes_equal(keyed, keyed_[j]) & inside;
+            spread |= std::uint64_t{starts} << j;
         }
+        covered_ = static_cast<std::uint32_t>(spread >> 32);
+        return static_cast<std::uint32_t>(spread);
+    }
+
+    // The lanes of the occurrences at `starts` taken left to right, each one
+    // starting after the last one ends; sets `covered_` for the next block.
+    LORVANE_AVX2 LORVANE_HELPER std::uint32_t take_left_to_right(std::uint32_t starts) {
+        const std::uint32_t occurrence = (std::uint32_t{1} << length_) - 1;
+        std::uint32_t taken = 0;
+        covered_ = 0;
+        while (starts != 0) {
+            const unsigned start = lowest_bit(starts);
+            const std::size_t stop = start + length_;
+            if (stop >= 32) {
+                covered_ = (std::uint32_t{1} << (stop - 32)) - 1;
+                return taken | ~std::uint32_t{0} << start;
+            }
+            taken |= occurrence << start;
+            starts &= ~std::uint32_t{0} << stop;
+        }
+        return taken;
+    }
+
+    static LORVANE_AVX2 LORVANE_HELPER __m256i keyed(__m256i v) { return kFolded ? fold(v) : v; }
+
+    // For a block that holds no terminator.
+    LORVANE_AVX2 LORVANE_HELPER std::uint32_t starts_at() const {
+        std::uint32_t starts = ~0u;
+        for (std::size_t j = 0; j < length_; ++j) {
+            starts &= lanes_equal(keyed(loadu(block_ + j)), keyed_[j]);
+        }
+        return starts;
+    }
+
+    // For the block `v` that holds the terminator, whose lanes before it are
+    // `inside`: no lane after it is read.
+    LORVANE_AVX2 LORVANE_HELPER std::uint32_t starts_before(__m256i v, std::uint32_t inside) const {
+        const __m256i k = keyed(v);
+        std::uint32_t starts = inside;
+        for (std::size_t j = 0; j < length_; ++j) {
+            starts &= (lanes_equal(k, keyed_[j]) & inside) >> j;
+        }
+        return starts;
     }
 
     const char* block_;
+    std::uint32_t outside_;
     std::size_t length_;
-    bool folded_;
+    // Whether two occurrences can overlap: whether the pattern ends with a
+    // proper prefix of itself.
+    bool overlaps_ = false;
     __m256i keyed_[kShortPatternMax];
-    PatternLanes current_;
     std::uint32_t covered_ = 0;
     const char* terminator_ = nullptr;
 };
 
-LORVANE_AVX2 LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* read,
-                                                                   const ShortPattern& pattern) {
-    BlocksDroppingPattern blocks(read, pattern);
+template <bool kFolded>
+LORVANE_AVX2 LORVANE_HELPER RemovalEnds remove_pattern_blocks(char* write, const char* read,
+                                                              const ShortPattern& pattern) {
+    BlocksDroppingPattern<kFolded> blocks(read, pattern);
     char* new_terminator = compact(write, blocks);
     return {blocks.terminator(), new_terminator};
+}
+
+LORVANE_AVX2 LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* read,
+                                                                   const ShortPattern& pattern) {
+    return pattern.folded ? remove_pattern_blocks<true>(write, read, pattern)
+                          : remove_pattern_blocks<false>(write, read, pattern);
 }
 
 // Merged with and/or rather than _mm256_blendv_epi8, which g++ 12 folds wrongly
