@@ -50,12 +50,19 @@ void repeat_last_bytes(char* new_terminator, const char* old_terminator, std::si
     }
 }
 
-// Whether `pattern` starts inside `text`, before or at its terminator.
-bool lies_within(const char* pattern, const char* text) {
-    const auto offset =
-        reinterpret_cast<std::uintptr_t>(pattern) - reinterpret_cast<std::uintptr_t>(text);
-    return reinterpret_cast<std::uintptr_t>(pattern) >= reinterpret_cast<std::uintptr_t>(text) &&
-           strnlen(text, offset) == offset;
+// Whether `pattern` starts inside the text, at or before its terminator;
+// `first` is a position in the text, so only the bytes from there to the
+// pattern may need a look.
+bool lies_within(const char* pattern, const char* text, const char* first) {
+    const auto at = reinterpret_cast<std::uintptr_t>(pattern);
+    if (at < reinterpret_cast<std::uintptr_t>(text)) {
+        return false;
+    }
+    if (at <= reinterpret_cast<std::uintptr_t>(first)) {
+        return true;
+    }
+    const std::size_t gap = at - reinterpret_cast<std::uintptr_t>(first);
+    return strnlen(first, gap) == gap;
 }
 
 template <bool kFolded>
@@ -114,18 +121,22 @@ char* remove_occurrences(char* text, const char* pattern) {
         return text;
     }
     const std::size_t n = length(pattern);
-    if (lies_within(pattern, text)) {
+    lorvane::kernels::Searcher<kFolded> searcher(pattern, n);
+    const char* hit = searcher.next(text);
+    if (hit == nullptr) {
+        return text;
+    }
+    if (lies_within(pattern, text, hit)) {
         return remove_in_turn<kFolded>(text, pattern, n);
     }
     constexpr std::size_t kSampledCuts = 16;
     constexpr std::size_t kDenseSpacing = 256;
     const auto block_kernel = short_pattern_kernel(n);
-    lorvane::kernels::Searcher<kFolded> searcher(pattern, n);
     const char* read = text;
     const char* sample_start = text;
     char* write = text;
     std::size_t cuts = 0;
-    for (const char* hit; (hit = searcher.next(read)) != nullptr;) {
+    do {
         const auto kept = static_cast<std::size_t>(hit - read);
         if (cuts++ > 0) {
             std::memmove(write, read, kept);
@@ -143,10 +154,7 @@ char* remove_occurrences(char* text, const char* pattern) {
             return text;
         }
         sample_start = read;
-    }
-    if (cuts == 0) {
-        return text;
-    }
+    } while ((hit = searcher.next(read)) != nullptr);
     const std::size_t rest = active_kernels().length(read);
     std::memmove(write, read, rest + 1);
     repeat_last_bytes(write + rest, read + rest, n);
