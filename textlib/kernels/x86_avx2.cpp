@@ -297,7 +297,10 @@ class BlocksDroppingPattern {
     static constexpr bool kOftenWhole = false;
 
     LORVANE_AVX2 LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
-        : block_(Block::of(read)), outside_(Block::lanes_before(read)), length_(pattern.length) {
+        : block_(Block::of(read)),
+          outside_(Block::lanes_before(read)),
+          length_(pattern.length),
+          occurrence_((std::uint32_t{1} << length_) - 1) {
         for (std::size_t j = 0; j < length_; ++j) {
             keyed_[j] = _mm256_set1_epi8(static_cast<char>(pattern.keyed[j]));
         }
@@ -331,12 +334,11 @@ class BlocksDroppingPattern {
 
   private:
     // The lanes of the occurrences at `starts`, none of which can overlap
-    // another; sets `covered_` for the next block.
+    // another; sets `covered_` for the next block. Since the occurrences are
+    // disjoint, adding the n shifted copies of `starts` carries nowhere and
+    // sets the same bits as or-ing them: one multiplication.
     LORVANE_AVX2 LORVANE_HELPER std::uint32_t take_all(std::uint32_t starts) {
-        std::uint64_t spread = 0;
-        for (std::size_t j = 0; j < length_; ++j) {
-            spread |= std::uint64_t{starts} << j;
-        }
+        const std::uint64_t spread = std::uint64_t{starts} * occurrence_;
         covered_ = static_cast<std::uint32_t>(spread >> 32);
         return static_cast<std::uint32_t>(spread);
     }
@@ -344,7 +346,6 @@ class BlocksDroppingPattern {
     // The lanes of the occurrences at `starts` taken left to right, each one
     // starting after the last one ends; sets `covered_` for the next block.
     LORVANE_AVX2 LORVANE_HELPER std::uint32_t take_left_to_right(std::uint32_t starts) {
-        const std::uint32_t occurrence = (std::uint32_t{1} << length_) - 1;
         std::uint32_t taken = 0;
         covered_ = 0;
         while (starts != 0) {
@@ -354,7 +355,7 @@ class BlocksDroppingPattern {
                 covered_ = (std::uint32_t{1} << (stop - 32)) - 1;
                 return taken | ~std::uint32_t{0} << start;
             }
-            taken |= occurrence << start;
+            taken |= occurrence_ << start;
             starts &= ~std::uint32_t{0} << stop;
         }
         return taken;
@@ -364,11 +365,12 @@ class BlocksDroppingPattern {
 
     // For a block that holds no terminator.
     LORVANE_AVX2 LORVANE_HELPER std::uint32_t starts_at() const {
-        std::uint32_t starts = ~0u;
-        for (std::size_t j = 0; j < length_; ++j) {
-            starts &= lanes_equal(keyed(loadu(block_ + j)), keyed_[j]);
+        __m256i starts = _mm256_cmpeq_epi8(keyed(loadu(block_)), keyed_[0]);
+        for (std::size_t j = 1; j < length_; ++j) {
+            starts =
+                _mm256_and_si256(starts, _mm256_cmpeq_epi8(keyed(loadu(block_ + j)), keyed_[j]));
         }
-        return starts;
+        return lanes_of(starts);
     }
 
     // For the block `v` that holds the terminator, whose lanes before it are
@@ -385,10 +387,12 @@ class BlocksDroppingPattern {
     const char* block_;
     std::uint32_t outside_;
     std::size_t length_;
+    // The lanes of an occurrence at lane 0.
+    std::uint32_t occurrence_;
     // Whether two occurrences can overlap: whether the pattern ends with a
     // proper prefix of itself.
     bool overlaps_ = false;
-    __m256i keyed_[kShortPatternMax];
+    __m256i keyed_[kShortPatternMax] = {};
     std::uint32_t covered_ = 0;
     const char* terminator_ = nullptr;
 };
