@@ -83,9 +83,10 @@ char* remove_in_turn(char* text, const char* pattern, std::size_t n) {
     return text;
 }
 
-// The kernel that cuts a short pattern block by block, or null.
-lorvane::kernels::RemovalEnds (*short_pattern_kernel(std::size_t n))(
-    char*, const char*, const lorvane::kernels::ShortPattern&) {
+using ShortPatternKernel = decltype(lorvane::kernels::KernelSet::remove_short_pattern);
+
+// The kernel that cuts an n-byte pattern block by block, or null.
+ShortPatternKernel short_pattern_kernel(std::size_t n) {
     return n <= lorvane::kernels::kShortPatternMax ? active_kernels().remove_short_pattern
                                                    : nullptr;
 }
@@ -131,7 +132,7 @@ char* remove_occurrences(char* text, const char* pattern) {
     }
     constexpr std::size_t kSampledCuts = 16;
     constexpr std::size_t kDenseSpacing = 256;
-    const auto block_kernel = short_pattern_kernel(n);
+    const ShortPatternKernel block_kernel = short_pattern_kernel(n);
     const char* read = text;
     const char* sample_start = text;
     char* write = text;
