@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench/inputs.h"
-#include "bench/step_by_step.h"
+#include "tests/reference/reference_model.h"
 #include "textlib/kernels/dispatch.h"
 #include "textlib/text_routines.h"
 
@@ -313,10 +313,10 @@ void search_job(const std::string& job_name, const Input& input, const std::stri
              work.c_result = range.empty() ? nullptr : &*range.begin();
          }},
         text_subject("step-by-step",
-                     [pattern](char* t) { return step_by_step::istr(t, pattern.c_str()); }),
+                     [pattern](char* t) { return lorvane::reference::istr(t, pattern.c_str()); }),
     };
     job.model = [pattern](Work& work) {
-        work.c_result = step_by_step::istr(text_of(work), pattern.c_str());
+        work.c_result = lorvane::reference::istr(text_of(work), pattern.c_str());
     };
     with_kernel_sets(job, input);
     register_job(job);
@@ -326,7 +326,7 @@ void char_removal_jobs(const Input& input, char c) {
     Job exact = make_job("crem", input, true);
     exact.subjects = {
         text_subject("lorvane", [c](char* t) { return _tcscrem(t, c); }),
-        text_subject("byte loop", [c](char* t) { return step_by_step::crem(t, c); }),
+        text_subject("byte loop", [c](char* t) { return lorvane::reference::crem(t, c); }),
         string_subject(
             "std::remove",
             [c](std::string& s) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }),
@@ -334,7 +334,7 @@ void char_removal_jobs(const Input& input, char c) {
                        [c](std::string& s) { boost::algorithm::erase_all(s, std::string(1, c)); }),
         memcpy_subject(),
     };
-    exact.model = [c](Work& work) { work.c_result = step_by_step::crem(text_of(work), c); };
+    exact.model = [c](Work& work) { work.c_result = lorvane::reference::crem(text_of(work), c); };
     with_kernel_sets(exact, input);
     register_job(exact);
 
@@ -353,12 +353,12 @@ void char_removal_jobs(const Input& input, char c) {
                          *write = '\0';
                          return t;
                      }),
-        text_subject("step-by-step", [c](char* t) { return step_by_step::icrem(t, c); }),
+        text_subject("step-by-step", [c](char* t) { return lorvane::reference::icrem(t, c); }),
         string_subject("boost ierase_all",
                        [c](std::string& s) { boost::algorithm::ierase_all(s, std::string(1, c)); }),
         memcpy_subject(),
     };
-    folded.model = [c](Work& work) { work.c_result = step_by_step::icrem(text_of(work), c); };
+    folded.model = [c](Work& work) { work.c_result = lorvane::reference::icrem(text_of(work), c); };
     with_kernel_sets(folded, input);
     register_job(folded);
 }
@@ -392,7 +392,7 @@ void substring_removal_jobs(const Input& input, const std::string& pattern, bool
     };
     if (model) {
         exact.subjects.push_back(text_subject("step-by-step", [pattern](char* t) {
-            return step_by_step::strrem(t, pattern.c_str());
+            return lorvane::reference::strrem(t, pattern.c_str());
         }));
         exact.model = exact.subjects.back().run;
     }
@@ -407,7 +407,7 @@ void substring_removal_jobs(const Input& input, const std::string& pattern, bool
     };
     if (model) {
         folded.subjects.push_back(text_subject("step-by-step", [pattern](char* t) {
-            return step_by_step::istrrem(t, pattern.c_str());
+            return lorvane::reference::istrrem(t, pattern.c_str());
         }));
         folded.model = folded.subjects.back().run;
     }
@@ -420,12 +420,12 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
     Job exact = make_job("crep", input, true);
     exact.subjects = {
         text_subject("lorvane", [c](char* t) { return _tcscrep(t, c, '#'); }),
-        text_subject("byte loop", [c](char* t) { return step_by_step::crep(t, c, '#'); }),
+        text_subject("byte loop", [c](char* t) { return lorvane::reference::crep(t, c, '#'); }),
         string_subject("std::replace",
                        [c](std::string& s) { std::replace(s.begin(), s.end(), c, '#'); }),
         memcpy_subject(),
     };
-    exact.model = [c](Work& work) { work.c_result = step_by_step::crep(text_of(work), c, '#'); };
+    exact.model = [c](Work& work) { work.c_result = lorvane::reference::crep(text_of(work), c, '#'); };
     with_kernel_sets(exact, input);
     register_job(exact);
 
@@ -443,10 +443,10 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
                          }
                          return t;
                      }),
-        text_subject("step-by-step", [c](char* t) { return step_by_step::icrep(t, c, '#'); }),
+        text_subject("step-by-step", [c](char* t) { return lorvane::reference::icrep(t, c, '#'); }),
         memcpy_subject(),
     };
-    folded.model = [c](Work& work) { work.c_result = step_by_step::icrep(text_of(work), c, '#'); };
+    folded.model = [c](Work& work) { work.c_result = lorvane::reference::icrep(text_of(work), c, '#'); };
     with_kernel_sets(folded, input);
     register_job(folded);
 
@@ -467,11 +467,11 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
     };
     if (!input.large) {
         substring.subjects.push_back({"step-by-step", Answer::kView, [old_s, new_s](Work& work) {
-                                          const std::int32_t size = step_by_step::istrrep(
+                                          const std::int32_t size = lorvane::reference::istrrep(
                                               work.text.c_str(), old_s.c_str(), new_s.c_str(),
                                               nullptr);
                                           work.owned.resize(static_cast<std::size_t>(size));
-                                          step_by_step::istrrep(work.text.c_str(), old_s.c_str(),
+                                          lorvane::reference::istrrep(work.text.c_str(), old_s.c_str(),
                                                                 new_s.c_str(), &work.owned[0]);
                                           work.view_result = work.owned;
                                       }});
@@ -500,7 +500,7 @@ void trimming_jobs(const Input& input) {
         text_subject("glibc strspn", [](char* t) { return t + std::strspn(t, " \t\n\r"); }),
         view_subject("absl StripLeadingAsciiWhitespace",
                      absl_strip<absl::StripLeadingAsciiWhitespace>),
-        text_subject("step-by-step", [](char* t) { return step_by_step::ltrim(t, nullptr); }),
+        text_subject("step-by-step", [](char* t) { return lorvane::reference::ltrim(t, nullptr); }),
     };
     left.model = left.subjects.back().run;
     register_job(left);
@@ -514,7 +514,7 @@ void trimming_jobs(const Input& input) {
             [](std::string& s) { boost::algorithm::trim_right_if(s, is_default_space); }),
         view_subject("absl StripTrailingAsciiWhitespace",
                      absl_strip<absl::StripTrailingAsciiWhitespace>),
-        text_subject("step-by-step", [](char* t) { return step_by_step::rtrim(t, nullptr); }),
+        text_subject("step-by-step", [](char* t) { return lorvane::reference::rtrim(t, nullptr); }),
     };
     right.model = right.subjects.back().run;
     with_kernel_sets(right, input);
@@ -526,7 +526,7 @@ void trimming_jobs(const Input& input) {
         string_subject("boost trim_if",
                        [](std::string& s) { boost::algorithm::trim_if(s, is_default_space); }),
         view_subject("absl StripAsciiWhitespace", absl_strip<absl::StripAsciiWhitespace>),
-        text_subject("step-by-step", [](char* t) { return step_by_step::trim(t, nullptr); }),
+        text_subject("step-by-step", [](char* t) { return lorvane::reference::trim(t, nullptr); }),
     };
     both.model = both.subjects.back().run;
     register_job(both);
@@ -552,7 +552,7 @@ void duplication_counting_jobs(const Input& input, char c) {
     whole.subjects = {
         duplicate_subject("lorvane", _tcszdup),
         glibc_duplicate_subject("glibc strdup", strdup),
-        duplicate_subject("step-by-step", step_by_step::zdup),
+        duplicate_subject("step-by-step", lorvane::reference::zdup),
     };
     whole.model = whole.subjects.back().run;
     with_kernel_sets(whole, input);
@@ -565,7 +565,7 @@ void duplication_counting_jobs(const Input& input, char c) {
         glibc_duplicate_subject("glibc strndup",
                                 [half](const char* t) { return strndup(t, half); }),
         duplicate_subject("step-by-step",
-                          [half](const char* t) { return step_by_step::nzdup(t, half); }),
+                          [half](const char* t) { return lorvane::reference::nzdup(t, half); }),
     };
     prefix.model = prefix.subjects.back().run;
     register_job(prefix);
@@ -593,7 +593,7 @@ void duplication_counting_jobs(const Input& input, char c) {
                            const std::string_view s(t);
                            return static_cast<std::int64_t>(std::count(s.begin(), s.end(), c));
                        }),
-        number_subject("byte loop", [c](const char* t) { return step_by_step::ccnt(t, c); }),
+        number_subject("byte loop", [c](const char* t) { return lorvane::reference::ccnt(t, c); }),
     };
     count.model = count.subjects.back().run;
     count.model_answer = Answer::kNumber;

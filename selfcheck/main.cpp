@@ -2,12 +2,13 @@
 // check by check, whether the result was right; then waits for a key.
 #include "selfcheck/checks.h"
 #include "selfcheck/console.h"
+#include "textlib/version.h"
 
 int main() {
     using namespace lorvane::selfcheck;
     prepare_console_output();
     WorkBuffers buffers;
-    print("\n=== Testing Lorvane v1.1 ===\n");
+    print("\n=== Testing Lorvane v" LORVANE_RELEASE_STRING " ===\n");
     run_search_removal_checks(buffers);
     run_replacement_checks(buffers);
     run_trimming_checks(buffers);

@@ -78,6 +78,38 @@ TEST(Trim, CutsTheEndAndSkipsTheStart) {
     }
 }
 
+// A set made of the text's own bytes is read anew before every byte, as a
+// walk over the set text would: zeroing one of its bytes ends the set there.
+struct OwnSetCase {
+    const char* text;
+    std::size_t set_offset;  // the set is the text from here on
+    std::size_t kept;        // length left by _tcsrtrim
+    std::size_t leading;     // bytes _tcstrim then skips, with what is left of the set
+};
+
+const OwnSetCase kOwnSetCases[] = {
+    {"axx", 2, 2, 0},    // the first zero empties the set "x": "ax" stays
+    {"abba", 0, 0, 0},   // each zero drops the set's last byte, which is the next one checked
+    {"xax", 2, 2, 0},    // the set is empty by the time the start is trimmed
+    {"xyzzy", 1, 1, 0},  // "yzzy" shrinks as the walk goes until nothing of it is left
+};
+
+TEST(Rtrim, SetInsideTheTextShrinksAsItIsZeroed) {
+    for (const OwnSetCase& c : kOwnSetCases) {
+        SCOPED_TRACE(shown(c.text) + " set at " + std::to_string(c.set_offset));
+        GuardedText rtrimmed(c.text);
+        EXPECT_EQ(_tcsrtrim(rtrimmed.text(), rtrimmed.text() + c.set_offset), rtrimmed.text());
+        std::string image(c.text, c.kept);
+        image.resize(std::strlen(c.text) + 1, '\0');
+        EXPECT_EQ(rtrimmed.bytes(), rtrimmed.with(image));
+
+        GuardedText trimmed(c.text);
+        EXPECT_EQ(_tcstrim(trimmed.text(), trimmed.text() + c.set_offset),
+                  trimmed.text() + c.leading);
+        EXPECT_EQ(trimmed.bytes(), trimmed.with(image));
+    }
+}
+
 TEST(Trimming, NullTextGivesNull) {
     for (const char* set : {static_cast<const char*>(nullptr), " "}) {
         EXPECT_EQ(_tcsltrim(nullptr, set), nullptr);

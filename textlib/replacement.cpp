@@ -15,6 +15,7 @@ using lorvane::kernels::FoldedSearcher;
 using lorvane::runtime::byte_at;
 using lorvane::runtime::length;
 using lorvane::runtime::lowercase_byte;
+using lorvane::runtime::ranges_overlap;
 
 // Writes `replacement` over every byte before the terminator whose lowercase
 // form is `target`. The end is measured first, so a zero replacement does not
@@ -53,12 +54,6 @@ void build_replaced(char* out, const char* text, const char* old_s, std::size_t 
         out += kept + new_length;
     }
     std::memcpy(out, read, active_kernels().length(read) + 1);
-}
-
-bool overlaps(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
-    const auto a_begin = reinterpret_cast<std::uintptr_t>(a);
-    const auto b_begin = reinterpret_cast<std::uintptr_t>(b);
-    return a_begin < b_begin + b_size && b_begin < a_begin + a_size;
 }
 
 }  // namespace
@@ -114,9 +109,9 @@ int32_t _tcsistrrep(const char* text, const char* old_s, const char* new_s, char
         return static_cast<int32_t>(result_length);
     }
     const std::size_t result_size = result_length + 1;
-    if (!overlaps(result, result_size, text, text_length + 1) &&
-        !overlaps(result, result_size, old_s, old_length + 1) &&
-        !overlaps(result, result_size, new_s, new_length + 1)) {
+    if (!ranges_overlap(result, result_size, text, text_length + 1) &&
+        !ranges_overlap(result, result_size, old_s, old_length + 1) &&
+        !ranges_overlap(result, result_size, new_s, new_length + 1)) {
         build_replaced(result, text, old_s, old_length, new_s, new_length);
         return static_cast<int32_t>(result_length);
     }

@@ -18,6 +18,7 @@
 #define LORVANE_TEXTLIB_RUNTIME_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 
 namespace lorvane::runtime {
 
@@ -27,6 +28,14 @@ inline unsigned char byte_at(const char* p) {
 
 inline unsigned char fold_ascii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// True when the byte ranges [a, a + a_size) and [b, b + b_size) share a byte.
+// Compares addresses as integers, so the ranges may belong to any objects.
+inline bool ranges_overlap(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
+    const auto a_begin = reinterpret_cast<std::uintptr_t>(a);
+    const auto b_begin = reinterpret_cast<std::uintptr_t>(b);
+    return a_begin < b_begin + b_size && b_begin < a_begin + a_size;
 }
 
 // Lowercase form of `c` in the platform's single-byte case table.

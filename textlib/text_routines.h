@@ -125,7 +125,9 @@ LORVANE_API int32_t _tcsistrrep(const char* text, const char* old_s, const char*
 LORVANE_API char* _tcsltrim(const char* text, const char* set);
 
 /* Overwrites with zero bytes every trailing byte of `text` that is in `set`,
- * from the last byte back, and returns `text`; null for a null text. */
+ * from the last byte back, and returns `text`; null for a null text.
+ * A set that lies among those very bytes is taken as it stands before each
+ * byte is tested: zeroing one of its bytes ends the set there. */
 LORVANE_API char* _tcsrtrim(char* text, const char* set);
 
 /* _tcsltrim(_tcsrtrim(text, set), set): the trailing members are cut in place,

@@ -1,6 +1,8 @@
 #include "textlib/kernels/dispatch.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "textlib/kernels/kernel_set.h"
 
@@ -80,12 +82,9 @@ const char* name_of(Isa isa) {
 }
 
 std::vector<Isa> available_isas() {
+    constexpr Isa kEvery[] = {Isa::kPortable, Isa::kSse2, Isa::kAvx2};
     std::vector<Isa> isas;
-    for (const Isa isa : {Isa::kPortable, Isa::kSse2, Isa::kAvx2}) {
-        if (cpu_has(isa)) {
-            isas.push_back(isa);
-        }
-    }
+    std::copy_if(std::begin(kEvery), std::end(kEvery), std::back_inserter(isas), cpu_has);
     return isas;
 }
 

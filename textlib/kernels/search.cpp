@@ -23,12 +23,12 @@ unsigned char key_at(const char* p, std::size_t i) {
 // How often a byte turns up in English-like text, on a rough scale of 0 to
 // 255: the filter tests the two rarest bytes of a pattern.
 unsigned commonness(unsigned char b) {
-    constexpr const char* kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
     if (b == ' ') {
         return 255;
     }
     const unsigned char lower = fold_ascii(b);
     if (lower >= 'a' && lower <= 'z') {
+        constexpr const char* kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
         const auto rank = static_cast<unsigned>(std::strchr(kByFrequency, lower) - kByFrequency);
         return (250 - 8 * rank) / (lower == b ? 1 : 4);
     }

@@ -162,8 +162,9 @@ struct PendingBytes {
 
 LORVANE_AVX2 LORVANE_HELPER __m128i gather_control(std::uint32_t dropped) {
     constexpr std::uint64_t kHighGroup = 0x0808080808080808;
-    return _mm_set_epi64x(static_cast<long long>(kGather.control[dropped >> 8 & 0xFF] + kHighGroup),
-                          static_cast<long long>(kGather.control[dropped & 0xFF]));
+    const std::uint64_t high = kGather.control[dropped >> 8 & 0xFF] + kHighGroup;
+    const std::uint64_t low = kGather.control[dropped & 0xFF];
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 
 LORVANE_AVX2 LORVANE_HELPER void push_half(PendingBytes& pending, __m128i half,

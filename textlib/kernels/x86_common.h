@@ -22,12 +22,8 @@ struct Blocks {
     static std::uintptr_t address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
     // The aligned block that holds `p`.
-    static const char* of(const char* p) {
-        return reinterpret_cast<const char*>(address(p) & ~std::uintptr_t{kBlock - 1});
-    }
-    static char* of(char* p) {
-        return reinterpret_cast<char*>(address(p) & ~std::uintptr_t{kBlock - 1});
-    }
+    static const char* of(const char* p) { return p - offset(p); }
+    static char* of(char* p) { return p - offset(p); }
 
     static unsigned offset(const void* p) {
         return static_cast<unsigned>(address(p) & (kBlock - 1));
