@@ -15,6 +15,7 @@ using lorvane::kernels::active_kernels;
 using lorvane::runtime::byte_at;
 using lorvane::runtime::length;
 using lorvane::runtime::lowercase_byte;
+using lorvane::runtime::ranges_overlap;
 
 // Keeps, in order, the bytes whose lowercase form differs from `target` and
 // terminates the text after them; the bytes past the new terminator are left
@@ -54,12 +55,13 @@ void repeat_last_bytes(char* new_terminator, const char* old_terminator, std::si
 // `first` is a position in the text, so only the bytes from there to the
 // pattern may need a look.
 bool lies_within(const char* pattern, const char* text, const char* first) {
-    const auto at = reinterpret_cast<std::uintptr_t>(pattern);
-    if (at < reinterpret_cast<std::uintptr_t>(text)) {
-        return false;
-    }
-    if (at <= reinterpret_cast<std::uintptr_t>(first)) {
+    const auto known = static_cast<std::size_t>(first - text) + 1;
+    if (ranges_overlap(pattern, 1, text, known)) {
         return true;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(pattern);
+    if (at < reinterpret_cast<std::uintptr_t>(first)) {
+        return false;
     }
     const std::size_t gap = at - reinterpret_cast<std::uintptr_t>(first);
     return strnlen(first, gap) == gap;
