@@ -1,8 +1,10 @@
 // The table of hot loops that the routines call through. Each instruction set
 // provides one table; dispatch.cpp picks the one in use.
 //
-// Every kernel gives exactly the result of the plain byte loop in portable.cpp:
-// the same return value, the same bytes written, every other byte left alone.
+// Every kernel gives exactly the result of the plain byte loop in portable.cpp
+// (remove_short_pattern, which only the AVX2 set has, that of the routines'
+// loop that cuts one occurrence at a time): the same return value, the same
+// bytes written, every other byte left alone.
 // The vector kernels read whole aligned blocks, so they may read bytes past a
 // text's terminator, but never past the aligned block that holds it, which
 // lies in the same page; they never write outside the bytes the plain loop
@@ -92,11 +94,12 @@ struct KernelSet {
     CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from,
                                      const char* clear);
 
-    // Null where the routines' cutting loop is the faster way. Otherwise:
-    // removes every occurrence of `pattern` that starts at or after `read`,
-    // left to right and never overlapping, writing the bytes kept from `read`
-    // on from `write` (not past `read`) on, then a terminator; writes no byte
-    // past that terminator.
+    // Null in the sets that have no such kernel (SSE2, portable): the
+    // routines then cut one occurrence at a time. Otherwise: removes every
+    // occurrence of `pattern` that starts at or after `read`, left to right
+    // and never overlapping, writing the bytes kept from `read` on from
+    // `write` (not past `read`) on, then a terminator; writes no byte past
+    // that terminator. Its result is that of the routines' cutting loop.
     RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
 };
 
