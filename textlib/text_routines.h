@@ -73,7 +73,9 @@ LORVANE_API char* _tcsicrem(char* text, char c);
  * it was. After k cuts of an n-byte pattern from a text of length L, the
  * bytes from the new terminator to the old one hold k copies of the text's
  * last n bytes (its last n - 1 characters and the terminator), exactly as if
- * each cut had moved the whole remainder down. */
+ * each cut had moved the whole remainder down. A pattern that lies inside the
+ * text is the text's own tail: its first occurrence is cut as such a move
+ * would, which leaves the pattern empty, and nothing more is cut. */
 LORVANE_API char* _tcsstrrem(char* text, const char* pattern);
 
 /* As _tcsstrrem, with occurrences found as _tcsistr finds them.
