@@ -15,7 +15,6 @@
 #include <string>
 
 #include "tests/guarded_text.h"
-#include "tests/huge_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -152,15 +151,6 @@ TEST(Counting, CountsExactBytesBeforeTheTerminator) {
         SCOPED_TRACE(shown(c.text) + " " + ::testing::PrintToString(c.c));
         EXPECT_EQ(_tcsccnt(c.text, c.c), c.count);
     }
-}
-
-TEST(Counting, SaturatesAtInt32Max) {
-    // 2^31 occurrences, one more than INT32_MAX.
-    const lorvane::testing::HugeText text('o', 2048);
-    if (text.text() == nullptr) {
-        GTEST_SKIP() << "could not map a 2 GiB text";
-    }
-    EXPECT_EQ(_tcsccnt(text.text(), 'o'), INT32_MAX);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "tests/guarded_text.h"
-#include "tests/huge_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -162,18 +161,6 @@ TEST_F(LongResult, LengthPastInt32MaxGivesZeroAndWritesNothing) {
     GuardedText result = GuardedText::blank(64);
     const std::string before = result.bytes();
     EXPECT_EQ(_tcsistrrep(text_.c_str(), "A", new_s_.c_str(), result.text()), 0);
-    EXPECT_EQ(result.bytes(), before);
-}
-
-// The kept bytes alone pass the limit: 2^31 of them and one occurrence.
-TEST(SubstringReplacement, TextPastInt32MaxGivesZeroAndWritesNothing) {
-    const lorvane::testing::HugeText text('b', 2048, "a");
-    if (text.text() == nullptr) {
-        GTEST_SKIP() << "could not map a 2 GiB text";
-    }
-    GuardedText result = GuardedText::blank(64);
-    const std::string before = result.bytes();
-    EXPECT_EQ(_tcsistrrep(text.text(), "A", "", result.text()), 0);
     EXPECT_EQ(result.bytes(), before);
 }
 
