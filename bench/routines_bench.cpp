@@ -27,12 +27,13 @@
 
 #include "bench/inputs.h"
 #include "tests/reference/reference_model.h"
-#include "textlib/kernels/dispatch.h"
+#include "tests/support/kernel_sets.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
-using lorvane::kernels::Isa;
+using lorvane::kernels::KernelSetInfo;
+using lorvane::testing::KernelSetScope;
 
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
@@ -116,11 +117,9 @@ std::string expected_answer(const Job& job) {
         job.model(work);
         answer = digest(work, job.model_answer);
     } else {
-        const Isa before = lorvane::kernels::selected_isa();
-        lorvane::kernels::select_isa(Isa::kPortable);
+        const KernelSetScope portable(lorvane::kernels::kPortableSet);
         job.subjects.front().run(work);
         answer = digest(work, job.subjects.front().answer);
-        lorvane::kernels::select_isa(before);
     }
     release(work);
     return cache[job.name] = answer;
@@ -238,14 +237,12 @@ Subject view_subject(std::string name, std::function<std::string_view(std::strin
 }
 
 // The library with a given kernel set, for the sets' own comparison.
-Subject on_isa(Isa isa, Subject subject) {
-    subject.name += std::string("[") + lorvane::kernels::name_of(isa) + "]";
+Subject on_kernel_set(const KernelSetInfo& set, Subject subject) {
+    subject.name += std::string("[") + set.name + "]";
     const auto run = subject.run;
-    subject.run = [isa, run](Work& work) {
-        const Isa before = lorvane::kernels::selected_isa();
-        lorvane::kernels::select_isa(isa);
+    subject.run = [&set, run](Work& work) {
+        const KernelSetScope scope(set);
         run(work);
-        lorvane::kernels::select_isa(before);
     };
     return subject;
 }
@@ -294,9 +291,9 @@ void with_kernel_sets(Job& job, const Input& input) {
         return;
     }
     const Subject library = job.subjects.front();
-    for (const Isa isa : lorvane::kernels::available_isas()) {
-        if (isa != lorvane::kernels::selected_isa()) {
-            job.subjects.push_back(on_isa(isa, library));
+    for (const KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
+        if (set != &lorvane::kernels::kernel_set_in_use()) {
+            job.subjects.push_back(on_kernel_set(*set, library));
         }
     }
 }
@@ -425,7 +422,9 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
                        [c](std::string& s) { std::replace(s.begin(), s.end(), c, '#'); }),
         memcpy_subject(),
     };
-    exact.model = [c](Work& work) { work.c_result = lorvane::reference::crep(text_of(work), c, '#'); };
+    exact.model = [c](Work& work) {
+        work.c_result = lorvane::reference::crep(text_of(work), c, '#');
+    };
     with_kernel_sets(exact, input);
     register_job(exact);
 
@@ -446,7 +445,9 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
         text_subject("step-by-step", [c](char* t) { return lorvane::reference::icrep(t, c, '#'); }),
         memcpy_subject(),
     };
-    folded.model = [c](Work& work) { work.c_result = lorvane::reference::icrep(text_of(work), c, '#'); };
+    folded.model = [c](Work& work) {
+        work.c_result = lorvane::reference::icrep(text_of(work), c, '#');
+    };
     with_kernel_sets(folded, input);
     register_job(folded);
 
@@ -466,15 +467,15 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
                         }),
     };
     if (!input.large) {
-        substring.subjects.push_back({"step-by-step", Answer::kView, [old_s, new_s](Work& work) {
-                                          const std::int32_t size = lorvane::reference::istrrep(
-                                              work.text.c_str(), old_s.c_str(), new_s.c_str(),
-                                              nullptr);
-                                          work.owned.resize(static_cast<std::size_t>(size));
-                                          lorvane::reference::istrrep(work.text.c_str(), old_s.c_str(),
-                                                                new_s.c_str(), &work.owned[0]);
-                                          work.view_result = work.owned;
-                                      }});
+        substring.subjects.push_back(
+            {"step-by-step", Answer::kView, [old_s, new_s](Work& work) {
+                 const std::int32_t size = lorvane::reference::istrrep(
+                     work.text.c_str(), old_s.c_str(), new_s.c_str(), nullptr);
+                 work.owned.resize(static_cast<std::size_t>(size));
+                 lorvane::reference::istrrep(work.text.c_str(), old_s.c_str(), new_s.c_str(),
+                                             &work.owned[0]);
+                 work.view_result = work.owned;
+             }});
         substring.model = substring.subjects.back().run;
         substring.model_answer = Answer::kView;
     }

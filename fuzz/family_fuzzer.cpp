@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/reference/differential.h"
-#include "textlib/kernels/dispatch.h"
+#include "tests/support/kernel_sets.h"
 
 namespace {
 
@@ -66,14 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Where places[] = {{Placement::kAligned, alignment},
                             {Placement::kAfterGuard, 0},
                             {Placement::kBeforeGuard, 0}};
-    for (const lorvane::kernels::Isa isa : lorvane::kernels::available_isas()) {
-        lorvane::kernels::select_isa(isa);
+    for (const lorvane::kernels::KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
+        const lorvane::testing::KernelSetScope scope(*set);
         for (const Where& where : places) {
             const std::string differences =
                 lorvane::testing::compare_family(LORVANE_FUZZ_FAMILY, in, where);
             if (!differences.empty()) {
-                std::fprintf(stderr, "kernel set %s\n%s", lorvane::kernels::name_of(isa),
-                             differences.c_str());
+                std::fprintf(stderr, "kernel set %s\n%s", set->name, differences.c_str());
                 std::abort();
             }
         }

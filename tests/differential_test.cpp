@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "tests/reference/differential.h"
-#include "textlib/kernels/dispatch.h"
+#include "tests/support/kernel_sets.h"
 
 namespace {
 
-using lorvane::kernels::Isa;
 using lorvane::testing::compare_family;
 using lorvane::testing::Family;
 using lorvane::testing::Inputs;
@@ -101,12 +100,12 @@ std::string family_name(Family family) {
 
 // One family of routines run with one kernel set.
 struct Run {
-    Isa isa;
+    const lorvane::kernels::KernelSetInfo* set;
     Family family;
 };
 
 std::string name_of(const Run& run) {
-    return std::string(lorvane::kernels::name_of(run.isa)) + "_" + family_name(run.family);
+    return std::string(run.set->name) + "_" + family_name(run.family);
 }
 
 void PrintTo(const Run& run, std::ostream* out) {
@@ -115,10 +114,10 @@ void PrintTo(const Run& run, std::ostream* out) {
 
 std::vector<Run> every_run() {
     std::vector<Run> runs;
-    for (const Isa isa : lorvane::kernels::available_isas()) {
+    for (const lorvane::kernels::KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
         for (const Family family : {Family::kSearchRemoval, Family::kReplacement, Family::kTrimming,
                                     Family::kDuplicationCounting}) {
-            runs.push_back({isa, family});
+            runs.push_back({set, family});
         }
     }
     return runs;
@@ -126,11 +125,8 @@ std::vector<Run> every_run() {
 
 class DifferentialTest : public ::testing::TestWithParam<Run> {
   protected:
-    void SetUp() override { ASSERT_TRUE(lorvane::kernels::select_isa(GetParam().isa)); }
-    void TearDown() override { lorvane::kernels::select_isa(kIsaOnEntry); }
-
   private:
-    const Isa kIsaOnEntry = lorvane::kernels::selected_isa();
+    lorvane::testing::KernelSetScope scope_{*GetParam().set};
 };
 
 TEST_P(DifferentialTest, LibraryAgreesWithModel) {

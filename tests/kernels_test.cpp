@@ -11,12 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/reference/guarded_buffer.h"
-#include "textlib/kernels/dispatch.h"
+#include "tests/support/kernel_sets.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
-using lorvane::kernels::Isa;
+using lorvane::kernels::KernelSetInfo;
+using lorvane::testing::KernelSetScope;
 
 // What a routine gave: its answer (a position in the text, a number or the
 // bytes of a duplicate), and the bytes of the whole buffer the text sits in.
@@ -129,23 +130,21 @@ Outcome run_at(const Routine& routine, char* buffer, std::size_t buffer_size, st
     return outcome;
 }
 
-class KernelsTest : public ::testing::TestWithParam<Isa> {
+class KernelsTest : public ::testing::TestWithParam<const KernelSetInfo*> {
   protected:
-    void TearDown() override { lorvane::kernels::select_isa(kIsaOnEntry); }
-
     // The outcome of `routine` under the portable set and under the set
     // under test.
     template <typename Run>
     void expect_same(const Run& run, const std::string& context) {
-        ASSERT_TRUE(lorvane::kernels::select_isa(Isa::kPortable));
-        const Outcome expected = run();
-        ASSERT_TRUE(lorvane::kernels::select_isa(GetParam()));
+        const Outcome expected = [&] {
+            KernelSetScope portable(lorvane::kernels::kPortableSet);
+            return run();
+        }();
+        KernelSetScope tested(*GetParam());
         const Outcome actual = run();
         EXPECT_TRUE(expected == actual) << context << "\n expected answer: " << expected.answer
                                         << "\n actual answer:   " << actual.answer;
     }
-
-    const Isa kIsaOnEntry = lorvane::kernels::selected_isa();
 };
 
 TEST_P(KernelsTest, EveryAlignmentMatchesPortable) {
@@ -308,8 +307,8 @@ std::string naive_removal(const std::string& text, const std::string& pattern) {
 TEST(SearchFallbackTest, FindsWhatANaiveSearchFinds) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> coin(0, 99);
-    for (const Isa isa : lorvane::kernels::available_isas()) {
-        ASSERT_TRUE(lorvane::kernels::select_isa(isa));
+    for (const KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
+        KernelSetScope scope(*set);
         for (int round = 0; round < 60; ++round) {
             // A block repeated, with a few bytes changed; the pattern is a
             // stretch of it several blocks long, often with its last byte
@@ -333,14 +332,13 @@ TEST(SearchFallbackTest, FindsWhatANaiveSearchFinds) {
             }
             const char* folded = _tcsistr(text.c_str(), pattern.c_str());
             EXPECT_EQ(folded, naive_search(text.c_str(), pattern, true))
-                << lorvane::kernels::name_of(isa) << " round " << round;
+                << set->name << " round " << round;
             std::string removed = text;
             _tcsstrrem(&removed[0], pattern.c_str());
             EXPECT_EQ(std::string(removed.c_str()), naive_removal(text, pattern))
-                << lorvane::kernels::name_of(isa) << " round " << round;
+                << set->name << " round " << round;
         }
     }
-    lorvane::kernels::select_isa(lorvane::kernels::available_isas().back());
 }
 
 // Text against a page no access is allowed to: a kernel that read past the
@@ -368,12 +366,13 @@ TEST_P(KernelsTest, PageEdgesMatchPortable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorSets, KernelsTest, ::testing::ValuesIn([] {
-                             std::vector<Isa> sets = lorvane::kernels::available_isas();
-                             sets.erase(sets.begin());
+                             std::vector<const KernelSetInfo*> sets =
+                                 lorvane::testing::runnable_kernel_sets();
+                             sets.pop_back();
                              return sets;
                          }()),
-                         [](const ::testing::TestParamInfo<Isa>& info) {
-                             return std::string(lorvane::kernels::name_of(info.param));
+                         [](const ::testing::TestParamInfo<const KernelSetInfo*>& info) {
+                             return std::string(info.param->name);
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelsTest);
 

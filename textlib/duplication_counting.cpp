@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textlib/kernels/kernel_set.h"
+#include "textlib/kernels/dispatch.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 

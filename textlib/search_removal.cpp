@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "textlib/kernels/byte_classes.h"
-#include "textlib/kernels/kernel_set.h"
+#include "textlib/kernels/dispatch.h"
 #include "textlib/kernels/search.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
@@ -85,14 +85,6 @@ char* remove_in_turn(char* text, const char* pattern, std::size_t n) {
     return text;
 }
 
-using ShortPatternKernel = decltype(lorvane::kernels::KernelSet::remove_short_pattern);
-
-// The kernel that cuts an n-byte pattern block by block, or null.
-ShortPatternKernel short_pattern_kernel(std::size_t n) {
-    return n <= lorvane::kernels::kShortPatternMax ? active_kernels().remove_short_pattern
-                                                   : nullptr;
-}
-
 template <bool kFolded>
 lorvane::kernels::ShortPattern keyed_pattern(const char* pattern, std::size_t n) {
     lorvane::kernels::ShortPattern keyed{};
@@ -134,7 +126,7 @@ char* remove_occurrences(char* text, const char* pattern) {
     }
     constexpr std::size_t kSampledCuts = 16;
     constexpr std::size_t kDenseSpacing = 256;
-    const ShortPatternKernel block_kernel = short_pattern_kernel(n);
+    const bool short_pattern = n <= lorvane::kernels::kShortPatternMax;
     const char* read = text;
     const char* sample_start = text;
     char* write = text;
@@ -149,10 +141,10 @@ char* remove_occurrences(char* text, const char* pattern) {
         if (cuts % kSampledCuts != 0) {
             continue;
         }
-        if (block_kernel != nullptr &&
+        if (short_pattern &&
             static_cast<std::size_t>(read - sample_start) < kSampledCuts * kDenseSpacing) {
-            const lorvane::kernels::RemovalEnds ends =
-                block_kernel(write, read, keyed_pattern<kFolded>(pattern, n));
+            const lorvane::kernels::RemovalEnds ends = active_kernels().remove_short_pattern(
+                write, read, keyed_pattern<kFolded>(pattern, n));
             repeat_last_bytes(ends.new_terminator, ends.old_terminator, n);
             return text;
         }

@@ -3,7 +3,7 @@
 
 #include "textlib/kernels/byte_classes.h"
 #include "textlib/kernels/byte_set.h"
-#include "textlib/kernels/kernel_set.h"
+#include "textlib/kernels/dispatch.h"
 #include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 

@@ -1,26 +1,38 @@
 // The one place where the library picks its kernels for the CPU it runs on.
-// Tests and benchmarks may pick another available set to compare them.
+// Tests, fuzzers and benchmarks may switch to another set this CPU can run,
+// to compare them.
 #ifndef LORVANE_TEXTLIB_KERNELS_DISPATCH_H_
 #define LORVANE_TEXTLIB_KERNELS_DISPATCH_H_
 
-#include <vector>
+#include <cstddef>
+
+#include "textlib/kernels/kernel_set.h"
 
 namespace lorvane::kernels {
 
-// kSse2 and kAvx2 exist in x86-64 builds made without LORVANE_PORTABLE_ONLY.
-enum class Isa { kPortable, kSse2, kAvx2 };
+// The kernel sets of this build in order of preference, the portable set
+// last; including those this CPU cannot run.
+struct KernelSetList {
+    const KernelSetInfo* const* first;
+    std::size_t count;
 
-const char* name_of(Isa isa);
+    const KernelSetInfo* const* begin() const { return first; }
+    const KernelSetInfo* const* end() const { return first + count; }
+};
+KernelSetList kernel_sets();
 
-// Every kernel set this build holds that this CPU can run, kPortable first.
-std::vector<Isa> available_isas();
+// The set in use: on the first call, the first set of kernel_sets() that this
+// CPU runs (the portable one under Valgrind). Allocates nothing; threads that
+// make their first calls at once all get the same set.
+const KernelSetInfo& kernel_set_in_use();
 
-// The set in use: the best available one unless select_isa() chose another.
-Isa selected_isa();
+inline const KernelSet& active_kernels() {
+    return *kernel_set_in_use().kernels;
+}
 
-// Makes `isa` the set in use, when available; returns whether it is now.
+// Makes `set` the set in use when this CPU runs it; returns whether it is now.
 // Calls already running go on with the set they started with.
-bool select_isa(Isa isa);
+bool use_kernel_set(const KernelSetInfo& set);
 
 }  // namespace lorvane::kernels
 

@@ -1,10 +1,11 @@
 // The table of hot loops that the routines call through. Each instruction set
-// provides one table; dispatch.cpp picks the one in use.
+// describes itself in one KernelSetInfo: its name, whether this CPU can run
+// it, and its table; dispatch.cpp picks the one in use from its list.
 //
-// Every kernel gives exactly the result of the plain byte loop in portable.cpp
-// (remove_short_pattern, which only the AVX2 set has, that of the routines'
-// loop that cuts one occurrence at a time): the same return value, the same
-// bytes written, every other byte left alone.
+// Every kernel gives exactly the result of the plain loop in portable.cpp: the
+// same return value, the same bytes written, every other byte left alone. A
+// table starts from the portable one and overrides what it does better, so no
+// entry is ever null.
 // The vector kernels read whole aligned blocks, so they may read bytes past a
 // text's terminator, but never past the aligned block that holds it, which
 // lies in the same page; they never write outside the bytes the plain loop
@@ -94,23 +95,58 @@ struct KernelSet {
     CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from,
                                      const char* clear);
 
-    // Null in the sets that have no such kernel (SSE2, portable): the
-    // routines then cut one occurrence at a time. Otherwise: removes every
-    // occurrence of `pattern` that starts at or after `read`, left to right
+    // Removes every occurrence of `pattern` that starts at or after `read`, left to right
     // and never overlapping, writing the bytes kept from `read` on from
     // `write` (not past `read`) on, then a terminator; writes no byte past
     // that terminator. Its result is that of the routines' cutting loop.
     RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
 };
 
-// The kernels in use.
-const KernelSet& active_kernels();
+// The plain loops, which every table starts from.
+namespace portable {
+std::size_t length(const char* text);
+std::size_t count_byte(const char* text, unsigned char c);
+void remove_bytes(char* text, BytePair removed);
+void replace_bytes(char* text, BytePair replaced, unsigned char replacement);
+std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set);
+CandidateScan scan_candidates(const CandidateFilter& filter, const char* from, const char* clear);
+RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern);
+}  // namespace portable
 
-extern const KernelSet kPortableKernels;
-#if defined(LORVANE_X86_KERNELS)
-extern const KernelSet kSse2Kernels;
-extern const KernelSet kAvx2Kernels;
-#endif
+inline constexpr KernelSet kPortableKernels = {
+    portable::length,
+    portable::count_byte,
+    portable::remove_bytes,
+    portable::replace_bytes,
+    portable::trimmed_length,
+    portable::scan_candidates,
+    portable::remove_short_pattern,
+};
+
+// A kernel set as dispatch sees it.
+struct KernelSetInfo {
+    const char* name;
+    // Whether this build holds the set and this CPU can run it. Allocates
+    // nothing and may be called from any thread.
+    bool (*runs_here)();
+    const KernelSet* kernels;
+};
+
+// For a set that every CPU of the build's target runs.
+inline bool always_runs() {
+    return true;
+}
+
+// The entry of a set whose instructions this build's target lacks.
+constexpr KernelSetInfo not_built(const char* name) {
+    return {name, [] { return false; }, &kPortableKernels};
+}
+
+// Every kernel set, each defined in its own file; a set whose instructions
+// the build's target lacks is still named, and never runs.
+extern const KernelSetInfo kPortableSet;
+extern const KernelSetInfo kSse2Set;
+extern const KernelSetInfo kAvx2Set;
 
 }  // namespace lorvane::kernels
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "textlib/kernels/kernel_set.h"
+#include "textlib/runtime_text.h"
 
 namespace lorvane::kernels {
 namespace {
@@ -10,6 +11,14 @@ namespace {
 bool is_either(unsigned char b, BytePair pair) {
     return b == pair.first || b == pair.second;
 }
+
+bool in_small_set(unsigned char b, const SmallSet& set) {
+    return b == set.members[0] || b == set.members[1] || b == set.members[2] || b == set.members[3];
+}
+
+}  // namespace
+
+namespace portable {
 
 std::size_t length(const char* text) {
     return std::strlen(text);
@@ -43,10 +52,6 @@ void replace_bytes(char* text, BytePair replaced, unsigned char replacement) {
     }
 }
 
-bool in_small_set(unsigned char b, const SmallSet& set) {
-    return b == set.members[0] || b == set.members[1] || b == set.members[2] || b == set.members[3];
-}
-
 std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
     while (end > 0 && in_small_set(static_cast<unsigned char>(text[end - 1]), set)) {
         --end;
@@ -61,9 +66,33 @@ CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* fro
     return {from, 0, from, end, end};
 }
 
-}  // namespace
+// At each position either the whole pattern matches and is skipped, or one
+// byte is kept. The keyed pattern holds no zero, so a comparison stops at the
+// terminator at the latest.
+RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern) {
+    const auto keyed_at = [&pattern](const char* p) {
+        const auto b = static_cast<unsigned char>(*p);
+        return pattern.folded ? runtime::fold_ascii(b) : b;
+    };
+    for (;;) {
+        std::size_t matched = 0;
+        while (matched < pattern.length && keyed_at(read + matched) == pattern.keyed[matched]) {
+            ++matched;
+        }
+        if (matched == pattern.length) {
+            read += matched;
+        } else if (*read != '\0') {
+            *write++ = *read++;
+        } else {
+            break;
+        }
+    }
+    *write = '\0';
+    return {read, write};
+}
 
-const KernelSet kPortableKernels = {length,         count_byte,      remove_bytes, replace_bytes,
-                                    trimmed_length, scan_candidates, nullptr};
+}  // namespace portable
+
+const KernelSetInfo kPortableSet = {"portable", always_runs, &kPortableKernels};
 
 }  // namespace lorvane::kernels

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textlib/kernels/dispatch.h"
 #include "textlib/runtime_text.h"
 
 namespace lorvane::kernels {

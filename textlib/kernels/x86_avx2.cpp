@@ -1,10 +1,11 @@
 // The AVX2 kernels, 32-byte blocks. Every function carries the AVX2 target
 // itself, so the rest of the library still runs on any x86-64 CPU; dispatch
 // picks this set only where the CPU has AVX2.
-#include <immintrin.h>
-
 #include "textlib/kernels/kernel_set.h"
 #include "textlib/kernels/x86_common.h"
+
+#if defined(LORVANE_X86_KERNELS)
+#include <immintrin.h>
 
 #define LORVANE_AVX2 __attribute__((target("avx2,popcnt")))
 
@@ -511,9 +512,34 @@ LORVANE_AVX2 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateF
     }
 }
 
+constexpr KernelSet avx2_kernels() {
+    KernelSet set = kPortableKernels;
+    set.length = length;
+    set.count_byte = count_byte;
+    set.remove_bytes = remove_bytes;
+    set.replace_bytes = replace_bytes;
+    set.trimmed_length = trimmed_length;
+    set.scan_candidates = scan_candidates;
+    set.remove_short_pattern = remove_short_pattern;
+    return set;
+}
+
+constexpr KernelSet kAvx2Kernels = avx2_kernels();
+
+bool runs_here() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
+
 }  // namespace
 
-const KernelSet kAvx2Kernels = {length,         count_byte,      remove_bytes,        replace_bytes,
-                                trimmed_length, scan_candidates, remove_short_pattern};
+const KernelSetInfo kAvx2Set = {"avx2", runs_here, &kAvx2Kernels};
 
 }  // namespace lorvane::kernels
+
+#else
+
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kAvx2Set =
+    lorvane::kernels::not_built("avx2");
+
+#endif

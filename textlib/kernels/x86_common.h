@@ -9,6 +9,12 @@
 #ifndef LORVANE_TEXTLIB_KERNELS_X86_COMMON_H_
 #define LORVANE_TEXTLIB_KERNELS_X86_COMMON_H_
 
+// Whether this build holds the x86-64 sets: an x86-64 target and a compiler
+// that takes instruction sets as function attributes.
+#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__) && !defined(LORVANE_PORTABLE_ONLY)
+#define LORVANE_X86_KERNELS 1
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,8 +1,9 @@
 // The SSE2 kernels: the x86-64 baseline, 16-byte blocks.
-#include <emmintrin.h>
-
 #include "textlib/kernels/kernel_set.h"
 #include "textlib/kernels/x86_common.h"
+
+#if defined(LORVANE_X86_KERNELS)
+#include <emmintrin.h>
 
 namespace lorvane::kernels {
 namespace {
@@ -196,9 +197,28 @@ LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter
     }
 }
 
+constexpr KernelSet sse2_kernels() {
+    KernelSet set = kPortableKernels;
+    set.length = length;
+    set.count_byte = count_byte;
+    set.remove_bytes = remove_bytes;
+    set.replace_bytes = replace_bytes;
+    set.trimmed_length = trimmed_length;
+    set.scan_candidates = scan_candidates;
+    return set;
+}
+
+constexpr KernelSet kSse2Kernels = sse2_kernels();
+
 }  // namespace
 
-const KernelSet kSse2Kernels = {length,         count_byte,      remove_bytes, replace_bytes,
-                                trimmed_length, scan_candidates, nullptr};
+const KernelSetInfo kSse2Set = {"sse2", always_runs, &kSse2Kernels};
 
 }  // namespace lorvane::kernels
+
+#else
+
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kSse2Set =
+    lorvane::kernels::not_built("sse2");
+
+#endif
