@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench/inputs.h"
-#include "tests/reference/reference_model.h"
-#include "tests/support/kernel_sets.h"
+#include "reference/reference_model.h"
+#include "support/kernel_sets.h"
 #include "textlib/text_routines.h"
 
 namespace {

@@ -50,7 +50,7 @@ if(BUILD_SHARED_LIBS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_test(NAME consumer.exports
     COMMAND "${CMAKE_COMMAND}"
             "-DLIBRARY=$<TARGET_FILE:lorvane_textlib_public>"
-            "-DHEADER=${PROJECT_SOURCE_DIR}/textlib/text_routines.h"
+            "-DHEADER=${PROJECT_SOURCE_DIR}/include/textlib/text_routines.h"
             "-DNM=${CMAKE_NM}"
             "-DREADELF=${LORVANE_READELF}"
             "-DSONAME=${CMAKE_SHARED_LIBRARY_PREFIX}lorvane${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}"

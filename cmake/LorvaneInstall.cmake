@@ -10,8 +10,8 @@ set(LORVANE_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
 mark_as_advanced(LORVANE_INSTALL_CMAKEDIR LORVANE_INSTALL_PKGCONFIGDIR)
 
 install(FILES
-  "${PROJECT_SOURCE_DIR}/textlib/text_routines.h"
-  "${PROJECT_SOURCE_DIR}/textlib/export.h"
+  "${PROJECT_SOURCE_DIR}/include/textlib/text_routines.h"
+  "${PROJECT_SOURCE_DIR}/include/textlib/export.h"
   "${PROJECT_BINARY_DIR}/generated/textlib/version.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/textlib"
   COMPONENT Lorvane_Development

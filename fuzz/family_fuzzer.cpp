@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/reference/differential.h"
-#include "tests/support/kernel_sets.h"
+#include "reference/differential.h"
+#include "support/kernel_sets.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "selfcheck/check_report.h"
+#include "check_report.h"
 
 #include <cstdio>
-
-#include "textlib/runtime_text.h"
+#include <cstring>
 
 namespace lorvane::selfcheck {
 
@@ -20,7 +19,7 @@ void print(const char* text) {
 }
 
 void load(char* buffer, const char* text) {
-    runtime::copy_text(buffer, text);
+    std::memmove(buffer, text, std::strlen(text) + 1);
 }
 
 void print_heading(const char* name) {
@@ -32,7 +31,7 @@ void report_outcome(const char* name, const char* returned, const char* expected
         print_parts("ERROR: ", name, " returned NULL\n");
         return;
     }
-    report_pass_fail(name, runtime::compare(returned, expected) == 0);
+    report_pass_fail(name, std::strcmp(returned, expected) == 0);
 }
 
 void report_pass_fail(const char* name, bool passed, const char* ok_ending) {

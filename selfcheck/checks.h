@@ -2,7 +2,7 @@
 #ifndef LORVANE_SELFCHECK_CHECKS_H_
 #define LORVANE_SELFCHECK_CHECKS_H_
 
-#include "selfcheck/check_report.h"
+#include "check_report.h"
 
 namespace lorvane::selfcheck {
 

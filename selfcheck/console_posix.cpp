@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "selfcheck/console.h"
+#include "console.h"
 
 namespace lorvane::selfcheck {
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "selfcheck/console.h"
+#include "console.h"
 
 namespace lorvane::selfcheck {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
+#include <cstring>
 
-#include "selfcheck/checks.h"
-#include "textlib/runtime_text.h"
+#include "checks.h"
 #include "textlib/text_routines.h"
 
 namespace lorvane::selfcheck {
@@ -15,8 +15,8 @@ void report_duplicate(const char* name, char* duplicate, const char* expected, b
         report_outcome(name, nullptr, expected);
         return;
     }
-    report_pass_fail(name, extra_test && runtime::compare(duplicate, expected) == 0);
-    runtime::release(duplicate);
+    report_pass_fail(name, extra_test && std::strcmp(duplicate, expected) == 0);
+    lorvane_free(duplicate);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void run_duplication_counting_checks(WorkBuffers& buffers) {
     load(buffers.expected, "The woods");
     char* prefix = _tcsnzdup(buffers.subject, 9);
     report_duplicate("_tcsnzdup", prefix, buffers.expected,
-                     prefix != nullptr && runtime::length(prefix) == 9);
+                     prefix != nullptr && std::strlen(prefix) == 9);
 
     print_heading("_tcsccnt");
     load(buffers.subject, kThreeSentences);

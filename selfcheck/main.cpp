@@ -1,7 +1,7 @@
 // LorvaneTest: runs every routine of the library on fixed texts and reports,
 // check by check, whether the result was right; then waits for a key.
-#include "selfcheck/checks.h"
-#include "selfcheck/console.h"
+#include "checks.h"
+#include "console.h"
 #include "textlib/version.h"
 
 int main() {

@@ -1,7 +1,7 @@
 #include <cstdint>
+#include <cstring>
 
-#include "selfcheck/checks.h"
-#include "textlib/runtime_text.h"
+#include "checks.h"
 #include "textlib/text_routines.h"
 
 namespace lorvane::selfcheck {
@@ -21,8 +21,8 @@ void check_substring_replacement(WorkBuffers& buffers, const char* old_s, const 
         report_pass_fail(kName, measured == expected_length, "   ");
     }
     const std::int32_t written = _tcsistrrep(buffers.subject, old_s, new_s, buffers.auxiliary);
-    report_pass_fail(kName, written == expected_length &&
-                                runtime::compare(buffers.auxiliary, buffers.expected) == 0);
+    report_pass_fail(
+        kName, written == expected_length && std::strcmp(buffers.auxiliary, buffers.expected) == 0);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void run_replacement_checks(WorkBuffers& buffers) {
 
     print_heading(kName);
     load(buffers.subject, kThreeSentences);
-    const auto length = static_cast<std::int32_t>(runtime::length(buffers.subject));
+    const auto length = static_cast<std::int32_t>(std::strlen(buffers.subject));
     check_substring_replacement(buffers, "TO", "TOO", length + 2,
                                 "The woods are lovely, dark and deep.  But I have promises TOO "
                                 "keep. And miles TOO go before I sleep.",

@@ -1,4 +1,4 @@
-#include "selfcheck/checks.h"
+#include "checks.h"
 #include "textlib/text_routines.h"
 
 namespace lorvane::selfcheck {

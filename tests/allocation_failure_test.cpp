@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "tests/guarded_text.h"
+#include "support/filled_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -69,7 +69,7 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept {
 
 namespace {
 
-using lorvane::testing::GuardedText;
+using lorvane::testing::FilledText;
 
 class Allocation : public ::testing::Test {
   protected:
@@ -130,12 +130,12 @@ TEST_F(Allocation, NzdupRefusesCountsWhoseSizeDoesNotFit) {
 // first; without memory for that the call writes nothing.
 TEST_F(Allocation, ReplacementIntoItsOwnArgumentsWritesNothingWithoutMemory) {
     watch(true);
-    GuardedText text("to to");
+    FilledText text("to to");
     const std::string text_before = text.bytes();
     EXPECT_EQ(_tcsistrrep(text.text(), "to", "TOO", text.text()), 0);
     EXPECT_EQ(text.bytes(), text_before);
 
-    GuardedText new_s("xyz");
+    FilledText new_s("xyz");
     const std::string new_before = new_s.bytes();
     EXPECT_EQ(_tcsistrrep("a-a", "A", new_s.text(), new_s.text()), 0);
     EXPECT_EQ(new_s.bytes(), new_before);

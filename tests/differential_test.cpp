@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/reference/differential.h"
-#include "tests/support/kernel_sets.h"
+#include "reference/differential.h"
+#include "support/kernel_sets.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/guarded_text.h"
+#include "support/filled_text.h"
 #include "textlib/text_routines.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/reference/guarded_buffer.h"
-#include "tests/support/kernel_sets.h"
+#include "support/guarded_buffer.h"
+#include "support/kernel_sets.h"
 #include "textlib/text_routines.h"
 
 namespace {

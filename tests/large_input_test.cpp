@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/reference/guarded_buffer.h"
+#include "support/guarded_buffer.h"
 #include "textlib/text_routines.h"
 
 namespace {

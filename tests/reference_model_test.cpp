@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/reference/guarded_buffer.h"
-#include "tests/reference/reference_model.h"
+#include "reference/reference_model.h"
+#include "support/guarded_buffer.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "tests/guarded_text.h"
+#include "support/filled_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
 using namespace std::string_literals;
-using lorvane::testing::GuardedText;
+using lorvane::testing::FilledText;
 using lorvane::testing::shown;
 
 using CharReplacement = char* (*)(char*, char, char);
@@ -54,7 +54,7 @@ TEST(CharReplacement, WritesOnlyTheReplacedBytes) {
         SCOPED_TRACE(std::string(c.routine == _tcscrep ? "_tcscrep " : "_tcsicrep ") +
                      shown(c.text) + " " + ::testing::PrintToString(c.old_c) + " -> " +
                      ::testing::PrintToString(c.new_c));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         EXPECT_EQ(c.routine(text.text(), c.old_c, c.new_c), text.text());
         EXPECT_EQ(text.bytes(), text.with(c.image));
     }
@@ -97,7 +97,7 @@ TEST(SubstringReplacement, ReturnsTheLengthAndWritesOnlyTheResult) {
     for (const SubstringReplacementCase& c : kSubstringReplacementCases) {
         SCOPED_TRACE(shown(c.text) + " " + shown(c.old_s) + " -> " + shown(c.new_s));
         EXPECT_EQ(_tcsistrrep(c.text, c.old_s, c.new_s, nullptr), c.length);
-        GuardedText result = GuardedText::blank(24);
+        FilledText result = FilledText::blank(24);
         const std::string before = result.bytes();
         EXPECT_EQ(_tcsistrrep(c.text, c.old_s, c.new_s, result.text()), c.length);
         if (c.result.has_value()) {
@@ -111,29 +111,29 @@ TEST(SubstringReplacement, ReturnsTheLengthAndWritesOnlyTheResult) {
 // The result is built completely before the result buffer is written, so the
 // buffer may hold any of the arguments.
 TEST(SubstringReplacement, ResultBufferMayBeTheTextItself) {
-    GuardedText growing("to to");
+    FilledText growing("to to");
     EXPECT_EQ(_tcsistrrep(growing.text(), "to", "TOO", growing.text()), 7);
     EXPECT_EQ(growing.bytes(), growing.with("TOO TOO\0"s));
 
-    GuardedText shrinking("aXbxc");
+    FilledText shrinking("aXbxc");
     EXPECT_EQ(_tcsistrrep(shrinking.text(), "x", "", shrinking.text()), 3);
     EXPECT_EQ(shrinking.bytes(), shrinking.with("abc\0c\0"s));
 
-    GuardedText shifted("a-a");
+    FilledText shifted("a-a");
     EXPECT_EQ(_tcsistrrep(shifted.text(), "A", "xyz", shifted.text() + 1), 7);
     EXPECT_EQ(shifted.bytes(), shifted.with("axyz-xyz\0"s));
 
-    GuardedText unmatched("abc");
+    FilledText unmatched("abc");
     EXPECT_EQ(_tcsistrrep(unmatched.text(), "x", "y", unmatched.text()), 0);
     EXPECT_EQ(unmatched.bytes(), unmatched.with("abc\0"s));
 }
 
 TEST(SubstringReplacement, ResultBufferMayHoldTheSubstrings) {
-    GuardedText new_s("xyz");
+    FilledText new_s("xyz");
     EXPECT_EQ(_tcsistrrep("a-a", "A", new_s.text(), new_s.text()), 7);
     EXPECT_EQ(new_s.bytes(), new_s.with("xyz-xyz\0"s));
 
-    GuardedText old_s("a");
+    FilledText old_s("a");
     EXPECT_EQ(_tcsistrrep("banana", old_s.text(), "oo", old_s.text()), 9);
     EXPECT_EQ(old_s.bytes(), old_s.with("boonoonoo\0"s));
 }
@@ -158,7 +158,7 @@ TEST_F(LongResult, LengthPastInt32MaxGivesZeroAndWritesNothing) {
     const std::size_t kept = INT32_MAX - kOccurrences * kInserted + 1;
     text_.append(kept, 'b');
     EXPECT_EQ(_tcsistrrep(text_.c_str(), "A", new_s_.c_str(), nullptr), 0);
-    GuardedText result = GuardedText::blank(64);
+    FilledText result = FilledText::blank(64);
     const std::string before = result.bytes();
     EXPECT_EQ(_tcsistrrep(text_.c_str(), "A", new_s_.c_str(), result.text()), 0);
     EXPECT_EQ(result.bytes(), before);

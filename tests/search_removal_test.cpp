@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/guarded_text.h"
+#include "support/filled_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
 using namespace std::string_literals;
-using lorvane::testing::GuardedText;
+using lorvane::testing::FilledText;
 using lorvane::testing::shown;
 
 constexpr std::ptrdiff_t kNotFound = -1;
@@ -46,7 +46,7 @@ const SearchCase kSearchCases[] = {
 TEST(Tcsistr, FindsFirstOccurrenceFoldingOnlyAsciiLetters) {
     for (const SearchCase& c : kSearchCases) {
         SCOPED_TRACE(shown(c.text) + " / " + shown(c.pattern));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         const std::string before = text.bytes();
         const char* found = _tcsistr(text.text(), c.pattern);
         if (c.found_at == kNotFound) {
@@ -80,7 +80,7 @@ void expect_images(const RemovalCase<Argument> (&cases)[kCount]) {
         const RemovalCase<Argument>& c = cases[i];
         SCOPED_TRACE("case " + std::to_string(i) + ": " + shown(c.text) + " less " +
                      ::testing::PrintToString(c.argument));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         EXPECT_EQ(c.routine(text.text(), c.argument), text.text());
         EXPECT_EQ(text.bytes(), text.with(c.image));
     }
@@ -162,7 +162,7 @@ const AliasedRemovalCase kAliasedRemovalCases[] = {
 TEST(SubstringRemoval, PatternInsideTheTextIsReadAfterEachCut) {
     for (const AliasedRemovalCase& c : kAliasedRemovalCases) {
         SCOPED_TRACE(shown(c.text) + " less its tail from " + std::to_string(c.pattern_at));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         EXPECT_EQ(c.routine(text.text(), text.text() + c.pattern_at), text.text());
         EXPECT_EQ(text.bytes(), text.with(c.image));
     }

@@ -1,4 +1,4 @@
-#include "tests/selfcheck_child.h"
+#include "selfcheck_child.h"
 
 #include <poll.h>
 #include <signal.h>

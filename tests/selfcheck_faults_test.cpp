@@ -1,17 +1,18 @@
 // The self-check's four blocks of checks built against faulty stand-ins for
 // the routines, to see the ERROR report of every check. The stand-ins take the
-// routines' place at link time; the primitives come from the library.
+// routines' place at link time.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "selfcheck/checks.h"
-#include "textlib/runtime_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -31,8 +32,8 @@ char* duplicate_whole(const char* text) {
     if (g_fault == Fault::kNull) {
         return nullptr;
     }
-    char* copy = lorvane::runtime::allocate(lorvane::runtime::length(text) + 1);
-    lorvane::runtime::copy_text(copy, text);
+    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(copy, text);
     return copy;
 }
 
@@ -85,9 +86,12 @@ int32_t _tcsistrrep(const char* text, const char*, const char*, char* result) {
         return 0;
     }
     if (result != nullptr) {
-        lorvane::runtime::copy_text(result, text);
+        std::strcpy(result, text);
     }
-    return static_cast<int32_t>(lorvane::runtime::length(text));
+    return static_cast<int32_t>(std::strlen(text));
+}
+void lorvane_free(char* duplicate) {
+    std::free(duplicate);
 }
 
 }  // extern "C"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/selfcheck_child.h"
+#include "selfcheck_child.h"
 
 namespace lorvane::selfcheck_test {
 namespace {

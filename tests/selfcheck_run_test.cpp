@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/selfcheck_child.h"
+#include "selfcheck_child.h"
 
 namespace lorvane::selfcheck_test {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/selfcheck_child.h"
+#include "selfcheck_child.h"
 #include "textlib/version.h"
 
 namespace lorvane::selfcheck_test {

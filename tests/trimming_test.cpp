@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "tests/guarded_text.h"
+#include "support/filled_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
 
-using lorvane::testing::GuardedText;
+using lorvane::testing::FilledText;
 using lorvane::testing::shown;
 
 struct TrimCase {
@@ -46,7 +46,7 @@ std::string traced(const TrimCase& c) {
 TEST(Ltrim, PointsPastLeadingMembersAndNeverWrites) {
     for (const TrimCase& c : kTrimCases) {
         SCOPED_TRACE(traced(c));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         const std::string before = text.bytes();
         EXPECT_EQ(_tcsltrim(text.text(), c.set), text.text() + c.leading);
         EXPECT_EQ(text.bytes(), before);
@@ -63,7 +63,7 @@ std::string trimmed_image(const TrimCase& c) {
 TEST(Rtrim, ZeroesEveryTrailingMember) {
     for (const TrimCase& c : kTrimCases) {
         SCOPED_TRACE(traced(c));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         EXPECT_EQ(_tcsrtrim(text.text(), c.set), text.text());
         EXPECT_EQ(text.bytes(), text.with(trimmed_image(c)));
     }
@@ -72,7 +72,7 @@ TEST(Rtrim, ZeroesEveryTrailingMember) {
 TEST(Trim, CutsTheEndAndSkipsTheStart) {
     for (const TrimCase& c : kTrimCases) {
         SCOPED_TRACE(traced(c));
-        GuardedText text(c.text);
+        FilledText text(c.text);
         EXPECT_EQ(_tcstrim(text.text(), c.set), text.text() + std::min(c.leading, c.kept));
         EXPECT_EQ(text.bytes(), text.with(trimmed_image(c)));
     }
@@ -97,13 +97,13 @@ const OwnSetCase kOwnSetCases[] = {
 TEST(Rtrim, SetInsideTheTextShrinksAsItIsZeroed) {
     for (const OwnSetCase& c : kOwnSetCases) {
         SCOPED_TRACE(shown(c.text) + " set at " + std::to_string(c.set_offset));
-        GuardedText rtrimmed(c.text);
+        FilledText rtrimmed(c.text);
         EXPECT_EQ(_tcsrtrim(rtrimmed.text(), rtrimmed.text() + c.set_offset), rtrimmed.text());
         std::string image(c.text, c.kept);
         image.resize(std::strlen(c.text) + 1, '\0');
         EXPECT_EQ(rtrimmed.bytes(), rtrimmed.with(image));
 
-        GuardedText trimmed(c.text);
+        FilledText trimmed(c.text);
         EXPECT_EQ(_tcstrim(trimmed.text(), trimmed.text() + c.set_offset),
                   trimmed.text() + c.leading);
         EXPECT_EQ(trimmed.bytes(), trimmed.with(image));

@@ -1,4 +1,4 @@
-#include "tests/reference/differential.h"
+#include "reference/differential.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/reference/guarded_buffer.h"
-#include "tests/reference/reference_model.h"
+#include "reference/reference_model.h"
+#include "support/guarded_buffer.h"
 #include "textlib/text_routines.h"
 
 namespace lorvane::testing {

@@ -1,4 +1,4 @@
-#include "tests/reference/reference_model.h"
+#include "reference/reference_model.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "textlib/kernels/dispatch.h"
+#include "kernels/dispatch.h"
 
 namespace lorvane::testing {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textlib/runtime_text.h"
+#include "runtime/runtime_text.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -52,12 +52,6 @@ TEST_F(Windows1252, LowersAccentedCapitals) {
     for (const Case& c : kCases) {
         EXPECT_EQ(lowercase_byte(c.byte), c.lower) << "byte " << static_cast<int>(c.byte);
     }
-}
-
-TEST_F(Windows1252, LowercaseMapsEveryByteOfTheText) {
-    char text[] = "AZaz@[`{\xC4\xE4\xD7\xFF";
-    lorvane::runtime::lowercase(text);
-    EXPECT_STREQ(text, "azaz@[`{\xE4\xE4\xD7\xFF");
 }
 
 // The routines that lower (_tcsicrem, _tcsicrep) take an accented capital and

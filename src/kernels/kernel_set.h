@@ -1,0 +1,153 @@
+// The table of hot loops that the routines call through. Each instruction set
+// describes itself in one KernelSetInfo: its name, whether this CPU can run
+// it, and its table; dispatch.cpp picks the one in use from its list.
+//
+// Every kernel gives exactly the result of the plain loop in portable.cpp: the
+// same return value, the same bytes written, every other byte left alone. A
+// table starts from the portable one and overrides what it does better, so no
+// entry is ever null.
+// The vector kernels read whole aligned blocks, so they may read bytes past a
+// text's terminator, but never past the aligned block that holds it, which
+// lies in the same page; they never write outside the bytes the plain loop
+// writes.
+#ifndef LORVANE_KERNELS_KERNEL_SET_H_
+#define LORVANE_KERNELS_KERNEL_SET_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lorvane::kernels {
+
+// One or two byte values that a kernel treats alike; `first` == `second` when
+// there is only one. Never zero.
+struct BytePair {
+    unsigned char first;
+    unsigned char second;
+};
+
+// Up to four set members, repeated to fill the four slots. Never zero.
+struct SmallSet {
+    unsigned char members[4];
+};
+
+// What a substring search hands to the candidate scan: two offsets into the
+// pattern and, at each, the two byte values that may match there.
+struct CandidateFilter {
+    std::size_t offset[2];
+    std::size_t max_offset;
+    BytePair accepted[2];
+};
+
+// Candidates found by one call of scan_candidates. When `end` is null, bit i
+// of `mask` is set when position `base` + i may start an occurrence (the
+// bytes at both filter offsets match), positions before `base` and those not
+// marked up to `resume` cannot, and no byte before `clear` is the terminator.
+// When `end` is not null it is the text's terminator, `mask` is 0, and no
+// position before `base` can start an occurrence; the positions from `base` on
+// are left to the caller.
+struct CandidateScan {
+    const char* base;
+    std::uint64_t mask;
+    const char* resume;
+    const char* clear;
+    const char* end;
+};
+
+// A pattern of 1 to kShortPatternMax bytes as the removal kernel compares it:
+// folded by runtime::fold_ascii when `folded`, bytes as given otherwise.
+inline constexpr std::size_t kShortPatternMax = 16;
+
+struct ShortPattern {
+    unsigned char keyed[kShortPatternMax];
+    std::size_t length;
+    bool folded;
+};
+
+// The text's terminator on entry and the one a removal wrote.
+struct RemovalEnds {
+    const char* old_terminator;
+    char* new_terminator;
+};
+
+struct KernelSet {
+    // Bytes before the terminator.
+    std::size_t (*length)(const char* text);
+
+    // Bytes before the terminator equal to `c` (not zero).
+    std::size_t (*count_byte)(const char* text, unsigned char c);
+
+    // Removes every byte of `text` equal to either byte of `removed`, keeping
+    // the order of the others, writes the new terminator and leaves every byte
+    // after it as it was.
+    void (*remove_bytes)(char* text, BytePair removed);
+
+    // Writes `replacement` over every byte before the terminator (as it was on
+    // entry) equal to either byte of `replaced`; writes no other byte.
+    void (*replace_bytes)(char* text, BytePair replaced, unsigned char replacement);
+
+    // Length of `text` (whose length is `end`) without its trailing bytes that
+    // are members of `set`.
+    std::size_t (*trimmed_length)(const char* text, std::size_t end, SmallSet set);
+
+    // Scans from `from` (inside a text) for positions that pass `filter`;
+    // the caller knows that no byte from `from` to `clear` is the terminator
+    // (`clear` may lie before `from`).
+    CandidateScan (*scan_candidates)(const CandidateFilter& filter, const char* from,
+                                     const char* clear);
+
+    // Removes every occurrence of `pattern` that starts at or after `read`, left to right
+    // and never overlapping, writing the bytes kept from `read` on from
+    // `write` (not past `read`) on, then a terminator; writes no byte past
+    // that terminator. Its result is that of the routines' cutting loop.
+    RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
+};
+
+// The plain loops, which every table starts from.
+namespace portable {
+std::size_t length(const char* text);
+std::size_t count_byte(const char* text, unsigned char c);
+void remove_bytes(char* text, BytePair removed);
+void replace_bytes(char* text, BytePair replaced, unsigned char replacement);
+std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set);
+CandidateScan scan_candidates(const CandidateFilter& filter, const char* from, const char* clear);
+RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern);
+}  // namespace portable
+
+inline constexpr KernelSet kPortableKernels = {
+    portable::length,
+    portable::count_byte,
+    portable::remove_bytes,
+    portable::replace_bytes,
+    portable::trimmed_length,
+    portable::scan_candidates,
+    portable::remove_short_pattern,
+};
+
+// A kernel set as dispatch sees it.
+struct KernelSetInfo {
+    const char* name;
+    // Whether this build holds the set and this CPU can run it. Allocates
+    // nothing and may be called from any thread.
+    bool (*runs_here)();
+    const KernelSet* kernels;
+};
+
+// For a set that every CPU of the build's target runs.
+inline bool always_runs() {
+    return true;
+}
+
+// The entry of a set whose instructions this build's target lacks.
+constexpr KernelSetInfo not_built(const char* name) {
+    return {name, [] { return false; }, &kPortableKernels};
+}
+
+// Every kernel set, each defined in its own file; a set whose instructions
+// the build's target lacks is still named, and never runs.
+extern const KernelSetInfo kPortableSet;
+extern const KernelSetInfo kSse2Set;
+extern const KernelSetInfo kAvx2Set;
+
+}  // namespace lorvane::kernels
+
+#endif  // LORVANE_KERNELS_KERNEL_SET_H_

@@ -1,0 +1,341 @@
+#include "search/searcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernels/dispatch.h"
+#include "runtime/runtime_text.h"
+
+namespace lorvane::search {
+namespace {
+
+using kernels::active_kernels;
+using kernels::BytePair;
+using kernels::CandidateScan;
+
+using runtime::fold_ascii;
+
+template <bool kFolded>
+unsigned char key(unsigned char b) {
+    return kFolded ? fold_ascii(b) : b;
+}
+
+template <bool kFolded>
+unsigned char key_at(const char* p, std::size_t i) {
+    return key<kFolded>(static_cast<unsigned char>(p[i]));
+}
+
+// How often a byte turns up in English-like text, on a rough scale of 0 to
+// 255: the filter tests the two rarest bytes of a pattern.
+unsigned commonness(unsigned char b) {
+    if (b == ' ') {
+        return 255;
+    }
+    const unsigned char lower = fold_ascii(b);
+    if (lower >= 'a' && lower <= 'z') {
+        constexpr const char* kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
+        const auto rank = static_cast<unsigned>(std::strchr(kByFrequency, lower) - kByFrequency);
+        return (250 - 8 * rank) / (lower == b ? 1 : 4);
+    }
+    if (std::strchr(".,'\"-\n", b) != nullptr) {
+        return 60;
+    }
+    if (b >= '0' && b <= '9') {
+        return 40;
+    }
+    return 10;
+}
+
+template <bool kFolded>
+BytePair accepted_at(const char* pattern, std::size_t i) {
+    const auto b = static_cast<unsigned char>(pattern[i]);
+    const unsigned char lower = key<kFolded>(b);
+    if (kFolded && lower != b) {
+        return {lower, b};
+    }
+    if (kFolded && lower >= 'a' && lower <= 'z') {
+        return {lower, static_cast<unsigned char>(lower - 'a' + 'A')};
+    }
+    return {b, b};
+}
+
+// The rarest byte of the pattern, then the rarest byte that differs from it
+// (the last byte when all are alike), so one repeated letter in the text
+// rarely passes both tests.
+template <bool kFolded>
+CandidateFilter make_filter(const char* pattern, std::size_t length) {
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (commonness(static_cast<unsigned char>(pattern[i])) <
+            commonness(static_cast<unsigned char>(pattern[rarest]))) {
+            rarest = i;
+        }
+    }
+    std::size_t other = rarest == 0 ? length - 1 : 0;
+    bool other_differs = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (key_at<kFolded>(pattern, i) == key_at<kFolded>(pattern, rarest)) {
+            continue;
+        }
+        if (!other_differs || commonness(static_cast<unsigned char>(pattern[i])) <
+                                  commonness(static_cast<unsigned char>(pattern[other]))) {
+            other = i;
+            other_differs = true;
+        }
+    }
+    const std::size_t low = std::min(rarest, other);
+    const std::size_t high = std::max(rarest, other);
+    return {{low, high},
+            high,
+            {accepted_at<kFolded>(pattern, low), accepted_at<kFolded>(pattern, high)}};
+}
+
+bool accepts(BytePair pair, char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == pair.first || b == pair.second;
+}
+
+std::uintptr_t address(const char* p) {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// fold_ascii on each byte of a word: 0x20 is added to exactly the bytes from
+// 'A' to 'Z'. No sum below carries into the next byte.
+std::uint64_t fold_word(std::uint64_t w) {
+    const std::uint64_t seven_bits = w & ~(0x80 * kEveryByte);
+    const std::uint64_t at_least_a = seven_bits + (0x80 - 'A') * kEveryByte;
+    const std::uint64_t beyond_z = seven_bits + (0x80 - 'Z' - 1) * kEveryByte;
+    const std::uint64_t upper = at_least_a & ~beyond_z & ~w & (0x80 * kEveryByte);
+    return w | upper >> 2;
+}
+
+template <bool kFolded>
+std::uint64_t key_word(std::uint64_t w) {
+    return kFolded ? fold_word(w) : w;
+}
+
+// Start of the lexicographically greatest suffix of the keyed pattern (under
+// the reversed byte order when `reversed`), and that suffix's period.
+template <bool kFolded>
+std::size_t maximal_suffix(const char* pattern, std::size_t length, bool reversed,
+                           std::size_t* period) {
+    std::size_t suffix = 0;  // candidate start
+    std::size_t j = 1;       // start of the suffix compared against it
+    std::size_t k = 0;       // bytes of the two found equal
+    std::size_t p = 1;
+    while (j + k < length) {
+        const unsigned char a = key_at<kFolded>(pattern, j + k);
+        const unsigned char b = key_at<kFolded>(pattern, suffix + k);
+        if (a == b) {
+            ++k;
+            if (k == p) {
+                j += p;
+                k = 0;
+            }
+        } else if ((a < b) != reversed) {
+            j += k + 1;
+            k = 0;
+            p = j - suffix;
+        } else {
+            suffix = j;
+            j = suffix + 1;
+            k = 0;
+            p = 1;
+        }
+    }
+    *period = p;
+    return suffix;
+}
+
+}  // namespace
+
+template <bool kFolded>
+Searcher<kFolded>::Searcher(const char* pattern, std::size_t pattern_length)
+    : pattern_(pattern),
+      length_(pattern_length),
+      filter_(make_filter<kFolded>(pattern, pattern_length)),
+      kernels_(active_kernels()) {
+    if (pattern_length <= 8) {
+        for (std::size_t i = 0; i < pattern_length; ++i) {
+            word_ |= std::uint64_t{key_at<kFolded>(pattern, i)} << (8 * i);
+        }
+        word_mask_ = pattern_length == 8 ? ~std::uint64_t{0}
+                                         : (std::uint64_t{1} << (8 * pattern_length)) - 1;
+    }
+}
+
+template <bool kFolded>
+const char* Searcher<kFolded>::next(const char* from) {
+    if (origin_ == nullptr) {
+        origin_ = from;
+        resume_ = from;
+        clear_until_ = from;
+    }
+    if (two_way_) {
+        return two_way_next(from);
+    }
+    for (;;) {
+        if (mask_ != 0 && from > base_) {
+            const auto skipped = static_cast<std::size_t>(from - base_);
+            mask_ = skipped >= 64 ? 0 : mask_ & (~std::uint64_t{0} << skipped);
+        }
+        while (mask_ != 0) {
+            const char* candidate = base_ + __builtin_ctzll(mask_);
+            mask_ &= mask_ - 1;
+            if (matches_at(candidate)) {
+                return candidate;
+            }
+            if (verification_too_costly(candidate)) {
+                two_way_ = true;
+                return two_way_next(candidate + 1);
+            }
+        }
+        if (end_ != nullptr) {
+            return next_in_tail(from);
+        }
+        const CandidateScan scan =
+            kernels_.scan_candidates(filter_, std::max(from, resume_), clear_until_);
+        if (scan.end != nullptr) {
+            end_ = scan.end;
+            clear_until_ = end_;
+            resume_ = scan.base;
+            continue;
+        }
+        base_ = scan.base;
+        mask_ = scan.mask;
+        resume_ = scan.resume;
+        clear_until_ = std::max(clear_until_, scan.clear);
+    }
+}
+
+// The positions from resume_ on, where the text is too short for a vector
+// scan: each is tested in place.
+template <bool kFolded>
+const char* Searcher<kFolded>::next_in_tail(const char* from) {
+    for (const char* p = std::max(from, resume_); address(p) + length_ <= address(end_); ++p) {
+        if (!passes_filter(p)) {
+            continue;
+        }
+        if (matches_at(p)) {
+            return p;
+        }
+        if (verification_too_costly(p)) {
+            two_way_ = true;
+            return two_way_next(p + 1);
+        }
+    }
+    return nullptr;
+}
+
+template <bool kFolded>
+bool Searcher<kFolded>::passes_filter(const char* p) const {
+    return accepts(filter_.accepted[0], p[filter_.offset[0]]) &&
+           accepts(filter_.accepted[1], p[filter_.offset[1]]);
+}
+
+// Stops at the first difference, and the text's terminator differs from
+// every pattern byte, so this never reads past the text.
+// A pattern of up to 8 bytes whose candidate's 8 bytes are known to lie
+// before the terminator is compared as one word.
+template <bool kFolded>
+bool Searcher<kFolded>::word_matches_at(const char* p) const {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return ((key_word<kFolded>(w) ^ word_) & word_mask_) == 0;
+}
+
+template <bool kFolded>
+bool Searcher<kFolded>::matches_at(const char* p) {
+    if (word_mask_ != 0 && address(p) + 8 <= address(clear_until_)) {
+        verified_bytes_ += length_;
+        return word_matches_at(p);
+    }
+    std::size_t i = 0;
+    while (i < length_ && key_at<kFolded>(p, i) == key_at<kFolded>(pattern_, i)) {
+        ++i;
+    }
+    verified_bytes_ += i + 1;
+    return i == length_;
+}
+
+template <bool kFolded>
+bool Searcher<kFolded>::verification_too_costly(const char* p) const {
+    constexpr std::size_t kAllowance = 256;
+    return verified_bytes_ > 4 * static_cast<std::size_t>(p - origin_) + 4 * length_ + kAllowance;
+}
+
+// Whether `count` bytes from `p` lie before the terminator; finds the
+// terminator a page at a time, so the whole search reads the text once.
+template <bool kFolded>
+bool Searcher<kFolded>::text_holds(const char* p, std::size_t count) {
+    constexpr std::size_t kStride = 4096;
+    while (end_ == nullptr && address(clear_until_) < address(p) + count) {
+        const std::size_t wanted =
+            std::max(kStride, static_cast<std::size_t>(address(p) + count - address(clear_until_)));
+        const std::size_t run = strnlen(clear_until_, wanted);
+        clear_until_ += run;
+        if (run < wanted) {
+            end_ = clear_until_;
+        }
+    }
+    return end_ == nullptr || address(p) + count <= address(end_);
+}
+
+// The critical factorization of the keyed pattern: its left part ends where
+// the greater of the two maximal suffixes starts.
+template <bool kFolded>
+void Searcher<kFolded>::prepare_two_way() {
+    std::size_t forward_period = 0;
+    std::size_t reversed_period = 0;
+    const std::size_t forward = maximal_suffix<kFolded>(pattern_, length_, false, &forward_period);
+    const std::size_t reversed = maximal_suffix<kFolded>(pattern_, length_, true, &reversed_period);
+    critical_ = forward > reversed ? forward : reversed;
+    period_ = forward > reversed ? forward_period : reversed_period;
+    periodic_ = true;
+    for (std::size_t i = 0; i < critical_ && periodic_; ++i) {
+        periodic_ = key_at<kFolded>(pattern_, i) == key_at<kFolded>(pattern_, i + period_);
+    }
+    if (!periodic_) {
+        period_ = std::max(critical_, length_ - critical_) + 1;
+    }
+}
+
+// Two-Way: match the right part left to right, then the left part right to
+// left. A periodic pattern remembers how much of its start is known to match
+// after a shift by its period, which keeps the search linear.
+template <bool kFolded>
+const char* Searcher<kFolded>::two_way_next(const char* from) {
+    if (period_ == 0) {
+        prepare_two_way();
+    }
+    const char* x = pattern_;
+    std::size_t memory = 0;
+    for (const char* pos = from; text_holds(pos, length_);) {
+        std::size_t i = std::max(critical_, memory);
+        while (i < length_ && key_at<kFolded>(x, i) == key_at<kFolded>(pos, i)) {
+            ++i;
+        }
+        if (i < length_) {
+            pos += i - critical_ + 1;
+            memory = 0;
+            continue;
+        }
+        std::size_t j = critical_;
+        while (j > memory && key_at<kFolded>(x, j - 1) == key_at<kFolded>(pos, j - 1)) {
+            --j;
+        }
+        if (j <= memory) {
+            return pos;
+        }
+        pos += period_;
+        memory = periodic_ ? length_ - period_ : 0;
+    }
+    return nullptr;
+}
+
+template class Searcher<true>;
+template class Searcher<false>;
+
+}  // namespace lorvane::search
