@@ -147,6 +147,7 @@ constexpr KernelSetInfo not_built(const char* name) {
 extern const KernelSetInfo kPortableSet;
 extern const KernelSetInfo kSse2Set;
 extern const KernelSetInfo kAvx2Set;
+extern const KernelSetInfo kNeonSet;
 
 }  // namespace lorvane::kernels
 

@@ -1,0 +1,172 @@
+// The block kernels that read a text without writing it: its length, the
+// count of a byte, the length without trailing set members, and the
+// candidate scan of the substring search. Written once over a vector layer V
+// (see block_kernels.h for what V provides).
+#ifndef LORVANE_KERNELS_GENERIC_SCANS_H_
+#define LORVANE_KERNELS_GENERIC_SCANS_H_
+
+#include "kernels/generic/blocks.h"
+#include "kernels/kernel_set.h"
+
+namespace lorvane::kernels::generic {
+
+// The lanes equal to either byte of a pair.
+template <typename V>
+struct PairTest {
+    V first;
+    V second;
+
+    LORVANE_HELPER explicit PairTest(BytePair pair)
+        : first(V::splat(pair.first)), second(V::splat(pair.second)) {}
+
+    LORVANE_HELPER V operator()(V v) const { return (v == first) | (v == second); }
+};
+
+template <typename V>
+LORVANE_BLOCK_READER std::size_t length(const char* text) {
+    using Block = Blocks<V::kLanes>;
+    constexpr unsigned kLanes = V::kLanes;
+    const V zero = V::zero();
+    const char* block = Block::of(text);
+    std::uint32_t nul = (V::load(block) == zero).lanes() >> Block::offset(text);
+    if (nul != 0) {
+        return lowest_bit(nul);
+    }
+    // Two blocks per step, from a pair boundary: the minimum of the two holds
+    // a zero exactly when one of them does.
+    block += kLanes;
+    if ((Block::address(block) & kLanes) != 0) {
+        nul = (V::load(block) == zero).lanes();
+        if (nul != 0) {
+            return distance(text, block) + lowest_bit(nul);
+        }
+        block += kLanes;
+    }
+    for (;; block += 2 * kLanes) {
+        const V low = V::load(block);
+        const V high = V::load(block + kLanes);
+        if ((V::min(low, high) == zero).any()) {
+            nul = (low == zero).lanes();
+            if (nul != 0) {
+                return distance(text, block) + lowest_bit(nul);
+            }
+            return distance(text, block) + kLanes + lowest_bit((high == zero).lanes());
+        }
+    }
+}
+
+// Byte counters of up to 255 blocks are summed before they can wrap.
+template <typename V>
+LORVANE_BLOCK_READER std::size_t count_byte(const char* text, unsigned char c) {
+    using Block = Blocks<V::kLanes>;
+    const V zero = V::zero();
+    const V target = V::splat(c);
+    const char* block = Block::of(text);
+    const std::uint32_t outside = Block::lanes_before(text);
+    V v = V::load(block);
+    std::uint32_t nul = (v == zero).lanes() & ~outside;
+    std::uint32_t hits = (v == target).lanes() & ~outside;
+    if (nul != 0) {
+        return ones(hits & below_lowest(nul));
+    }
+    std::size_t count = ones(hits);
+    for (;;) {
+        V counters = zero;
+        for (int i = 0; i < 255; ++i) {
+            block += V::kLanes;
+            v = V::load(block);
+            nul = (v == zero).lanes();
+            if (nul != 0) {
+                count += ones((v == target).lanes() & below_lowest(nul));
+                break;
+            }
+            // A matching lane is all ones, -1: subtracting it counts one.
+            counters = counters - (v == target);
+        }
+        count += counters.sum_bytes();
+        if (nul != 0) {
+            return count;
+        }
+    }
+}
+
+template <typename V>
+LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
+    using Block = Blocks<V::kLanes>;
+    if (end == 0) {
+        return 0;
+    }
+    const V m0 = V::splat(set.members[0]);
+    const V m1 = V::splat(set.members[1]);
+    const V m2 = V::splat(set.members[2]);
+    const V m3 = V::splat(set.members[3]);
+    const char* first = Block::of(text);
+    const char* block = Block::of(text + end - 1);
+    const unsigned last_lane = Block::offset(text + end - 1);
+    std::uint32_t inside = last_lane == V::kLanes - 1 ? Block::kAllLanes : (2u << last_lane) - 1;
+    for (;; block -= V::kLanes, inside = Block::kAllLanes) {
+        if (block == first) {
+            inside &= ~Block::lanes_before(text);
+        }
+        const V v = V::load(block);
+        const V member = ((v == m0) | (v == m1)) | ((v == m2) | (v == m3));
+        const std::uint32_t kept = ~member.lanes() & inside;
+        if (kept != 0) {
+            return distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(kept));
+        }
+        if (block == first) {
+            return 0;
+        }
+    }
+}
+
+// Candidates are tested 64 start positions at a time. Before the bytes at
+// both filter offsets are loaded (unaligned), every aligned block they touch
+// has been checked for the terminator, so no load reaches past the block that
+// holds it.
+template <typename V>
+LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter, const char* from,
+                                                   const char* clear) {
+    using Block = Blocks<V::kLanes>;
+    constexpr unsigned kStarts = 64;
+    constexpr unsigned kGroups = kStarts / V::kLanes;
+    const V zero = V::zero();
+    const PairTest<V> first_test(filter.accepted[0]);
+    const PairTest<V> second_test(filter.accepted[1]);
+    const char* checked = Block::of(from);
+    std::uint32_t outside = Block::lanes_before(from);
+    if (Block::address(Block::of(clear)) > Block::address(checked)) {
+        checked = Block::of(clear);
+        outside = 0;
+    }
+    for (const char* start = from;; start += kStarts) {
+        while (Block::address(checked) < Block::address(start) + filter.max_offset + kStarts) {
+            const std::uint32_t nul = (V::load(checked) == zero).lanes() & ~outside;
+            if (nul != 0) {
+                return {start, 0, start, checked, checked + lowest_bit(nul)};
+            }
+            outside = 0;
+            checked += V::kLanes;
+        }
+        const char* first = start + filter.offset[0];
+        const char* second = start + filter.offset[1];
+        V passed[kGroups];
+        V any = zero;
+        for (unsigned g = 0; g < kGroups; ++g) {
+            passed[g] = first_test(V::loadu(first + g * V::kLanes)) &
+                        second_test(V::loadu(second + g * V::kLanes));
+            any = any | passed[g];
+        }
+        if (any.any()) {
+            std::uint64_t mask = 0;
+            for (unsigned g = 0; g < kGroups; ++g) {
+                mask |= std::uint64_t{passed[g].lanes()} << (g * V::kLanes);
+            }
+            return {start, mask, start + kStarts, checked, nullptr};
+        }
+    }
+}
+
+}  // namespace lorvane::kernels::generic
+
+#endif  // LORVANE_KERNELS_GENERIC_SCANS_H_
