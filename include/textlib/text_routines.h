@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Lorvane: string routines for NUL-terminated byte text.
  *
  * Fourteen free functions over caller-owned text: case-insensitive search,
