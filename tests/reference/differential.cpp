@@ -16,18 +16,22 @@ namespace {
 
 // Bytes laid around a buffer that no routine may write: after it, and before
 // it up to the start of its page. As many as the widest kernel block, so they
-// cover the blocks that hold the first byte and the terminator. They alternate
-// a letter the tests' texts use, which a kernel reading past the terminator
-// would count or match, and a byte none uses, which a kernel writing there
-// would change whatever it writes.
+// cover the blocks that hold the first byte and the terminator. The half next
+// to the buffer is a letter the tests' texts use, which a kernel reading past
+// the terminator would count or match; the far half a byte none uses, which a
+// kernel writing a whole block would change whatever it writes.
 constexpr std::size_t kGuardBytes = 64;
+constexpr char kNearGuard = 'Z';
+constexpr char kFarGuard = '#';
 constexpr char kUnwritten = '\xA5';
 
-std::string guard_bytes(std::size_t count) {
-    std::string bytes(count, 'Z');
-    for (std::size_t i = 1; i < count; i += 2) {
-        bytes[i] = '#';
-    }
+enum Side { kAfter, kBefore };
+
+// `count` guard bytes to lay on `side` of a buffer.
+std::string guard_bytes(std::size_t count, Side side) {
+    std::string bytes(count, kFarGuard);
+    const std::size_t near = std::min(count, kGuardBytes / 2);
+    std::fill_n(side == kAfter ? bytes.begin() : bytes.end() - near, near, kNearGuard);
     return bytes;
 }
 
@@ -68,7 +72,7 @@ std::string with_terminator(const std::string& text) {
 // unless the buffer must end at a guard page.
 std::vector<char> layout_of(std::string bytes, const Where& where) {
     if (where.placement != Placement::kBeforeGuard) {
-        bytes += guard_bytes(kGuardBytes);
+        bytes += guard_bytes(kGuardBytes, kAfter);
     }
     return {bytes.begin(), bytes.end()};
 }
@@ -90,7 +94,7 @@ char* lay(Role role, const std::vector<char>& layout, const Where& where) {
     } else if (where.placement == Placement::kBeforeGuard) {
         first = buffer.end() - layout.size();
     }
-    const std::string lead = guard_bytes(lead_of(role, first));
+    const std::string lead = guard_bytes(lead_of(role, first), kBefore);
     std::copy(lead.begin(), lead.end(), first - lead.size());
     std::copy(layout.begin(), layout.end(), first);
     return first;
@@ -162,7 +166,8 @@ void compare_on(Report& report, const char* routine, const std::optional<std::ve
     const Answer model_answer = model(copy.data());
     report.compare(routine, "answers", library_answer, model_answer);
     report.compare(routine, "bytes", library_bytes, std::string(copy.begin(), copy.end()));
-    report.compare(routine, "guard bytes before the buffer", library_lead, guard_bytes(lead));
+    report.compare(routine, "guard bytes before the buffer", library_lead,
+                   guard_bytes(lead, kBefore));
 }
 
 std::optional<std::vector<char>> text_layout(const Inputs& inputs, const Where& where) {
