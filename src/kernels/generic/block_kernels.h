@@ -32,6 +32,10 @@
 #include "kernels/kernel_set.h"
 
 namespace lorvane::kernels::generic {
+// Each instruction set's file compiles this code for its own target: the
+// anonymous namespace keeps every copy to its file, so no definition built
+// for one instruction set can stand in for another's at link time.
+namespace {
 
 // The portable table with every kernel V does better put in its place. A layer
 // that cannot gather keeps the portable short-pattern removal.
@@ -52,6 +56,7 @@ constexpr KernelSet block_kernels() {
     return set;
 }
 
+}  // namespace
 }  // namespace lorvane::kernels::generic
 
 #endif  // LORVANE_KERNELS_GENERIC_BLOCK_KERNELS_H_

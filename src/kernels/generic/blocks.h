@@ -16,6 +16,10 @@
 #define LORVANE_HELPER __attribute__((always_inline, no_sanitize_address)) inline
 
 namespace lorvane::kernels::generic {
+// Each instruction set's file compiles this code for its own target: the
+// anonymous namespace keeps every copy to its file, so no definition built
+// for one instruction set can stand in for another's at link time.
+namespace {
 
 // Positions inside aligned blocks of kLanes bytes, and lane masks over them:
 // bit i stands for lane i.
@@ -64,6 +68,7 @@ inline std::size_t distance(const char* from, const char* to) {
                                     reinterpret_cast<std::uintptr_t>(from));
 }
 
+}  // namespace
 }  // namespace lorvane::kernels::generic
 
 #endif  // LORVANE_KERNELS_GENERIC_BLOCKS_H_

@@ -9,6 +9,10 @@
 #include "kernels/kernel_set.h"
 
 namespace lorvane::kernels::generic {
+// Each instruction set's file compiles this code for its own target: the
+// anonymous namespace keeps every copy to its file, so no definition built
+// for one instruction set can stand in for another's at link time.
+namespace {
 
 // A block that holds the terminator, or the first block when the text starts
 // inside it, is written lane by lane; every other block that holds a hit is
@@ -388,6 +392,7 @@ LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* r
                           : remove_pattern_blocks<V, false>(write, read, pattern);
 }
 
+}  // namespace
 }  // namespace lorvane::kernels::generic
 
 #endif  // LORVANE_KERNELS_GENERIC_REWRITES_H_

@@ -9,6 +9,10 @@
 #include "kernels/kernel_set.h"
 
 namespace lorvane::kernels::generic {
+// Each instruction set's file compiles this code for its own target: the
+// anonymous namespace keeps every copy to its file, so no definition built
+// for one instruction set can stand in for another's at link time.
+namespace {
 
 // The lanes equal to either byte of a pair.
 template <typename V>
@@ -167,6 +171,7 @@ LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter
     }
 }
 
+}  // namespace
 }  // namespace lorvane::kernels::generic
 
 #endif  // LORVANE_KERNELS_GENERIC_SCANS_H_
