@@ -91,6 +91,14 @@ RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPatte
     return {read, write};
 }
 
+std::size_t leading_members(const char* text, SmallSet set) {
+    std::size_t count = 0;
+    while (in_small_set(static_cast<unsigned char>(text[count]), set)) {
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace portable
 
 const KernelSetInfo kPortableSet = {"portable", always_runs, &kPortableKernels};

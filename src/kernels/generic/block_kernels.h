@@ -46,6 +46,7 @@ constexpr KernelSet block_kernels() {
     set.count_byte = count_byte<V>;
     set.replace_bytes = replace_bytes<V>;
     set.trimmed_length = trimmed_length<V>;
+    set.leading_members = leading_members<V>;
     set.scan_candidates = scan_candidates<V>;
     if constexpr (V::kCanGather) {
         set.remove_bytes = remove_bytes_gathering<V>;

@@ -94,16 +94,27 @@ LORVANE_BLOCK_READER std::size_t count_byte(const char* text, unsigned char c) {
     }
 }
 
+// The lanes equal to one of up to four set members.
+template <typename V>
+struct SmallSetTest {
+    V member[4];
+
+    LORVANE_HELPER explicit SmallSetTest(SmallSet set)
+        : member{V::splat(set.members[0]), V::splat(set.members[1]), V::splat(set.members[2]),
+                 V::splat(set.members[3])} {}
+
+    LORVANE_HELPER V operator()(V v) const {
+        return ((v == member[0]) | (v == member[1])) | ((v == member[2]) | (v == member[3]));
+    }
+};
+
 template <typename V>
 LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
     using Block = Blocks<V::kLanes>;
     if (end == 0) {
         return 0;
     }
-    const V m0 = V::splat(set.members[0]);
-    const V m1 = V::splat(set.members[1]);
-    const V m2 = V::splat(set.members[2]);
-    const V m3 = V::splat(set.members[3]);
+    const SmallSetTest<V> is_member(set);
     const char* first = Block::of(text);
     const char* block = Block::of(text + end - 1);
     const unsigned last_lane = Block::offset(text + end - 1);
@@ -112,14 +123,48 @@ LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t en
         if (block == first) {
             inside &= ~Block::lanes_before(text);
         }
-        const V v = V::load(block);
-        const V member = ((v == m0) | (v == m1)) | ((v == m2) | (v == m3));
-        const std::uint32_t kept = ~member.lanes() & inside;
+        const std::uint32_t kept = ~is_member(V::load(block)).lanes() & inside;
         if (kept != 0) {
             return distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(kept));
         }
         if (block == first) {
             return 0;
+        }
+    }
+}
+
+// The first non-member ends the scan; the terminator is one, so no block past
+// the pair of blocks that holds it is read. Two blocks per step, from a pair
+// boundary, as in length(): both are all members exactly when their tests'
+// conjunction is.
+template <typename V>
+LORVANE_BLOCK_READER std::size_t leading_members(const char* text, SmallSet set) {
+    using Block = Blocks<V::kLanes>;
+    constexpr unsigned kLanes = V::kLanes;
+    const SmallSetTest<V> is_member(set);
+    const char* block = Block::of(text);
+    std::uint32_t other =
+        ~(is_member(V::load(block)).lanes() | Block::lanes_before(text)) & Block::kAllLanes;
+    if (other != 0) {
+        return lowest_bit(other) - Block::offset(text);
+    }
+    block += kLanes;
+    if ((Block::address(block) & kLanes) != 0) {
+        other = ~is_member(V::load(block)).lanes() & Block::kAllLanes;
+        if (other != 0) {
+            return distance(text, block) + lowest_bit(other);
+        }
+        block += kLanes;
+    }
+    for (;; block += 2 * kLanes) {
+        const V low = is_member(V::load(block));
+        const V high = is_member(V::load(block + kLanes));
+        if ((low & high).lanes() != Block::kAllLanes) {
+            other = ~low.lanes() & Block::kAllLanes;
+            if (other != 0) {
+                return distance(text, block) + lowest_bit(other);
+            }
+            return distance(text, block) + kLanes + lowest_bit(~high.lanes() & Block::kAllLanes);
         }
     }
 }
