@@ -67,18 +67,19 @@ bool contains(const kernels::SmallSet& few, unsigned char b) {
     return b == few.members[0] || b == few.members[1] || b == few.members[2] || b == few.members[3];
 }
 
-// Length of the text (whose length is `end`) without its trailing members.
-std::size_t trimmed_length(const char* text, std::size_t end, const char* set) {
+// Zeroes the trailing members of the text, whose length is `end`.
+void zero_trailing(char* text, std::size_t end, const char* set) {
     kernels::SmallSet few;
     if (small_set_of(set, &few)) {
-        return kernels::active_kernels().trimmed_length(text, end, few);
+        kernels::active_kernels().zero_trailing_members(text, end, few);
+        return;
     }
     const bytes::ByteSet members(set);
     std::size_t kept = end;
     while (kept > 0 && members.contains(byte_at(text + kept - 1))) {
         --kept;
     }
-    return kept;
+    std::memset(text + kept, 0, end - kept);
 }
 
 }  // namespace
@@ -105,8 +106,7 @@ void zero_trailing_members(char* text, const char* set) {
         zero_trailing_members_of_own_bytes(text, end, set);
         return;
     }
-    const std::size_t kept = trimmed_length(text, end, set);
-    std::memset(text + kept, 0, end - kept);
+    zero_trailing(text, end, set);
 }
 
 }  // namespace lorvane::algorithms

@@ -52,11 +52,13 @@ void replace_bytes(char* text, BytePair replaced, unsigned char replacement) {
     }
 }
 
-std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
-    while (end > 0 && in_small_set(static_cast<unsigned char>(text[end - 1]), set)) {
-        --end;
+std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
+    std::size_t kept = end;
+    while (kept > 0 && in_small_set(static_cast<unsigned char>(text[kept - 1]), set)) {
+        --kept;
     }
-    return end;
+    std::memset(text + kept, 0, end - kept);
+    return kept;
 }
 
 // No filter: the caller tests every position up to the terminator.

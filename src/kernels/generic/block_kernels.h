@@ -45,7 +45,7 @@ constexpr KernelSet block_kernels() {
     set.length = length<V>;
     set.count_byte = count_byte<V>;
     set.replace_bytes = replace_bytes<V>;
-    set.trimmed_length = trimmed_length<V>;
+    set.zero_trailing_members = zero_trailing_members<V>;
     set.leading_members = leading_members<V>;
     set.scan_candidates = scan_candidates<V>;
     if constexpr (V::kCanGather) {

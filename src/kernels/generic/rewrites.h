@@ -42,6 +42,63 @@ LORVANE_BLOCK_READER void replace_bytes(char* text, BytePair replaced, unsigned 
     }
 }
 
+// From the last block back: a block made of the text's last byte repeated (a
+// run of spaces, say) is zeroed after a single compare; any other block after the full test. A
+// block that holds the start of the text or of the zeroed run is zeroed byte by byte over exactly
+// its part of the run.
+template <typename V>
+LORVANE_BLOCK_READER std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
+    using Block = Blocks<V::kLanes>;
+    const auto last = static_cast<unsigned char>(end != 0 ? text[end - 1] : 0);
+    if (last == 0 || (last != set.members[0] && last != set.members[1] && last != set.members[2] &&
+                      last != set.members[3])) {
+        return end;
+    }
+    const SmallSetTest<V> is_member(set);
+    const V run = V::splat(last);
+    char* first = Block::of(text);
+    char* block = Block::of(text + end - 1);
+    const unsigned last_lane = Block::offset(text + end - 1);
+    std::uint32_t inside = last_lane == V::kLanes - 1 ? Block::kAllLanes : (2u << last_lane) - 1;
+    std::size_t kept = end;
+    for (;; block -= V::kLanes, inside = Block::kAllLanes) {
+        if (block == first) {
+            inside &= ~Block::lanes_before(text);
+        }
+        const V v = V::load(block);
+        if (inside == Block::kAllLanes && (v == run).lanes() == Block::kAllLanes) {
+            V::zero().store(block);
+            kept -= V::kLanes;
+            if (block == first) {
+                return kept;
+            }
+            // Inside the run, two whole blocks a step while both hold it.
+            while (Block::address(block) - 2 * V::kLanes > Block::address(first)) {
+                const V low = V::load(block - 2 * V::kLanes);
+                const V high = V::load(block - V::kLanes);
+                if (((low == run) & (high == run)).lanes() != Block::kAllLanes) {
+                    break;
+                }
+                V::zero().store(block - V::kLanes);
+                V::zero().store(block - 2 * V::kLanes);
+                block -= 2 * V::kLanes;
+                kept -= 2 * V::kLanes;
+            }
+            continue;
+        }
+        const std::uint32_t other = ~is_member(v).lanes() & inside;
+        const std::size_t block_start = block == first ? 0 : distance(text, block);
+        const std::size_t stop =
+            other != 0 ? distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(other))
+                       : block_start;
+        __builtin_memset(text + stop, 0, kept - stop);
+        kept = stop;
+        if (other != 0 || block == first) {
+            return kept;
+        }
+    }
+}
+
 // For a layer that cannot gather bytes: a block with nothing to remove is
 // stored whole at the write position; any other block is compacted byte by
 // byte, each byte stored at the write position, which advances past kept

@@ -1,6 +1,6 @@
 // The block kernels that read a text without writing it: its length, the
-// count of a byte, the length without trailing set members, and the
-// candidate scan of the substring search. Written once over a vector layer V
+// count of a byte, the count of leading set members, and the candidate scan
+// of the substring search. Written once over a vector layer V
 // (see block_kernels.h for what V provides).
 #ifndef LORVANE_KERNELS_GENERIC_SCANS_H_
 #define LORVANE_KERNELS_GENERIC_SCANS_H_
@@ -30,31 +30,34 @@ template <typename V>
 LORVANE_BLOCK_READER std::size_t length(const char* text) {
     using Block = Blocks<V::kLanes>;
     constexpr unsigned kLanes = V::kLanes;
+    constexpr unsigned kStep = 4 * kLanes;
     const V zero = V::zero();
     const char* block = Block::of(text);
     std::uint32_t nul = (V::load(block) == zero).lanes() >> Block::offset(text);
     if (nul != 0) {
         return lowest_bit(nul);
     }
-    // Two blocks per step, from a pair boundary: the minimum of the two holds
-    // a zero exactly when one of them does.
-    block += kLanes;
-    if ((Block::address(block) & kLanes) != 0) {
+    // Block by block up to a boundary of four, then four blocks per step: the
+    // minimum of the four holds a zero exactly when one of them does, and four
+    // aligned blocks never cross a page.
+    for (block += kLanes; (Block::address(block) & (kStep - 1)) != 0; block += kLanes) {
         nul = (V::load(block) == zero).lanes();
         if (nul != 0) {
             return distance(text, block) + lowest_bit(nul);
         }
-        block += kLanes;
     }
-    for (;; block += 2 * kLanes) {
-        const V low = V::load(block);
-        const V high = V::load(block + kLanes);
-        if ((V::min(low, high) == zero).any()) {
-            nul = (low == zero).lanes();
-            if (nul != 0) {
-                return distance(text, block) + lowest_bit(nul);
+    for (;; block += kStep) {
+        const V b0 = V::load(block);
+        const V b1 = V::load(block + kLanes);
+        const V b2 = V::load(block + 2 * kLanes);
+        const V b3 = V::load(block + 3 * kLanes);
+        if ((V::min(V::min(b0, b1), V::min(b2, b3)) == zero).any()) {
+            for (const char* at = block;; at += kLanes) {
+                nul = (V::load(at) == zero).lanes();
+                if (nul != 0) {
+                    return distance(text, at) + lowest_bit(nul);
+                }
             }
-            return distance(text, block) + kLanes + lowest_bit((high == zero).lanes());
         }
     }
 }
@@ -107,31 +110,6 @@ struct SmallSetTest {
         return ((v == member[0]) | (v == member[1])) | ((v == member[2]) | (v == member[3]));
     }
 };
-
-template <typename V>
-LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
-    using Block = Blocks<V::kLanes>;
-    if (end == 0) {
-        return 0;
-    }
-    const SmallSetTest<V> is_member(set);
-    const char* first = Block::of(text);
-    const char* block = Block::of(text + end - 1);
-    const unsigned last_lane = Block::offset(text + end - 1);
-    std::uint32_t inside = last_lane == V::kLanes - 1 ? Block::kAllLanes : (2u << last_lane) - 1;
-    for (;; block -= V::kLanes, inside = Block::kAllLanes) {
-        if (block == first) {
-            inside &= ~Block::lanes_before(text);
-        }
-        const std::uint32_t kept = ~is_member(V::load(block)).lanes() & inside;
-        if (kept != 0) {
-            return distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(kept));
-        }
-        if (block == first) {
-            return 0;
-        }
-    }
-}
 
 // The first non-member ends the scan; the terminator is one, so no block past
 // the pair of blocks that holds it is read. Two blocks per step, from a pair
