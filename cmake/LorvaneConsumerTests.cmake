@@ -2,7 +2,9 @@
 # consumer project in tests/consumer is built against a fresh install of this
 # build (moved away from where it was installed, through find_package and
 # through pkg-config) and against the source tree (add_subdirectory and
-# FetchContent). A shared build also checks what the library exports.
+# FetchContent), and a C-only project against the install (with a static
+# library also a plugin that carries it). A shared build also checks what the
+# library exports.
 if(NOT LORVANE_INSTALL)
   message(FATAL_ERROR "LORVANE_BUILD_CONSUMER_TESTS needs LORVANE_INSTALL")
 endif()
@@ -25,7 +27,7 @@ add_test(NAME consumer.install
 )
 set_tests_properties(consumer.install PROPERTIES FIXTURES_SETUP lorvane_installed)
 
-foreach(mode package pkg-config subdirectory fetchcontent)
+foreach(mode package c-only pkg-config subdirectory fetchcontent)
   add_test(NAME consumer.${mode}
     COMMAND "${CMAKE_COMMAND}" -DACTION=consume "-DMODE=${mode}"
             "-DWORK_DIR=${lorvane_consumer_work}/${mode}"
@@ -39,10 +41,10 @@ foreach(mode package pkg-config subdirectory fetchcontent)
             -P "${lorvane_consumer_dir}/run.cmake"
   )
 endforeach()
-set_tests_properties(consumer.package consumer.pkg-config PROPERTIES
+set_tests_properties(consumer.package consumer.c-only consumer.pkg-config PROPERTIES
                      FIXTURES_REQUIRED lorvane_installed)
 
-set(lorvane_consumer_tests consumer.install consumer.package consumer.pkg-config
+set(lorvane_consumer_tests consumer.install consumer.package consumer.c-only consumer.pkg-config
                            consumer.subdirectory consumer.fetchcontent)
 
 if(BUILD_SHARED_LIBS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
