@@ -143,9 +143,10 @@ inline bool always_runs() {
     return true;
 }
 
-// The entry of a set whose instructions this build's target lacks.
-constexpr KernelSetInfo not_built(const char* name) {
-    return {name, [] { return false; }, &kPortableKernels};
+// For a set whose instructions this build's target lacks; its entry still
+// names it, with the portable table.
+inline bool never_runs() {
+    return false;
 }
 
 // Every kernel set, each defined in its own file; a set whose instructions

@@ -77,7 +77,7 @@ const KernelSetInfo kNeonSet = {"neon", always_runs, &kNeonKernels};
 
 #else
 
-const lorvane::kernels::KernelSetInfo lorvane::kernels::kNeonSet =
-    lorvane::kernels::not_built("neon");
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kNeonSet = {
+    "neon", lorvane::kernels::never_runs, &lorvane::kernels::kPortableKernels};
 
 #endif

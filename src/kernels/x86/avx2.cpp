@@ -114,7 +114,7 @@ const KernelSetInfo kAvx2Set = {"avx2", runs_here, &kAvx2Kernels};
 
 #else
 
-const lorvane::kernels::KernelSetInfo lorvane::kernels::kAvx2Set =
-    lorvane::kernels::not_built("avx2");
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kAvx2Set = {
+    "avx2", lorvane::kernels::never_runs, &lorvane::kernels::kPortableKernels};
 
 #endif
