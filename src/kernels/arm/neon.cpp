@@ -58,6 +58,12 @@ struct NeonVector {
     LORVANE_HELPER bool any() const { return vmaxvq_u8(v) != 0; }
     LORVANE_HELPER std::size_t sum_bytes() const { return vaddlvq_u8(v); }
 
+    static LORVANE_HELPER NeonVector lookup(NeonVector table, NeonVector indices) {
+        return {vqtbl1q_u8(table.v, indices.v)};
+    }
+    static LORVANE_HELPER NeonVector high_nibbles(NeonVector v) { return {vshrq_n_u8(v.v, 4)}; }
+    static LORVANE_HELPER NeonVector repeat16(const unsigned char* p) { return {vld1q_u8(p)}; }
+
     // A table lookup zeroes the lanes whose index is out of range, as 0x80 is.
     static LORVANE_HELPER generic::GatheredHalf gather_half(NeonVector v, unsigned /*half*/,
                                                             std::uint64_t low, std::uint64_t high) {

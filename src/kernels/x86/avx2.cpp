@@ -75,6 +75,16 @@ struct Avx2Vector {
                static_cast<std::size_t>(_mm_extract_epi64(pair, 1));
     }
 
+    static LORVANE_HELPER Avx2Vector lookup(Avx2Vector table, Avx2Vector indices) {
+        return {_mm256_shuffle_epi8(table.v, indices.v)};
+    }
+    static LORVANE_HELPER Avx2Vector high_nibbles(Avx2Vector v) {
+        return {_mm256_and_si256(_mm256_srli_epi16(v.v, 4), _mm256_set1_epi8(0x0F))};
+    }
+    static LORVANE_HELPER Avx2Vector repeat16(const unsigned char* p) {
+        return {_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+    }
+
     static LORVANE_HELPER generic::GatheredHalf gather_half(Avx2Vector v, unsigned half,
                                                             std::uint64_t low, std::uint64_t high) {
         const __m128i bytes =
