@@ -38,6 +38,9 @@ struct NeonVector {
     friend LORVANE_HELPER NeonVector operator&(NeonVector a, NeonVector b) {
         return {vandq_u8(a.v, b.v)};
     }
+    friend LORVANE_HELPER NeonVector operator^(NeonVector a, NeonVector b) {
+        return {veorq_u8(a.v, b.v)};
+    }
     friend LORVANE_HELPER NeonVector operator-(NeonVector a, NeonVector b) {
         return {vsubq_u8(a.v, b.v)};
     }

@@ -9,7 +9,8 @@
 //   V::splat(b), V::zero()
 //   v.store(p)          to an aligned address; v.storeu(p) to any address
 //   a == b              all ones in the lanes where a and b are equal, else 0
-//   a | b, a & b, a - b lane-wise, bytes wrapping
+//   a | b, a & b, a ^ b, a - b
+//                       lane-wise, bytes wrapping
 //   V::min(a, b)        lane-wise minimum, unsigned
 //   V::select(m, a, b)  a in the lanes where m is all ones, b elsewhere
 //   m.lanes()           of a compare result: bit i set when lane i is all ones
@@ -18,7 +19,8 @@
 //   V::kCanGather       whether V::gather_half, V::lookup, V::high_nibbles
 //                       and V::repeat16 exist:
 //   V::lookup(t, i)     in each lane, the byte of t's 16-byte group at the
-//                       lane's index in i (each below 16)
+//                       lane's index in i when below 16; 0 when the index
+//                       has its high bit set
 //   V::high_nibbles(v)  each lane shifted right by four
 //   V::repeat16(p)      the 16 bytes at p in every 16-byte group
 //   V::gather_half(v, half, low, high)

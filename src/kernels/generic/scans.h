@@ -148,8 +148,10 @@ LORVANE_BLOCK_READER std::size_t leading_members(const char* text, SmallSet set)
 }
 
 // The lanes that are not members of a NibbleTable: each lane's row bits are
-// looked up by its low four bits, in the table of its high bit, and tested
-// against the bit of its row; for layers that can look bytes up.
+// looked up by its low four bits in both tables, with the high bit kept in the
+// index so that only the lane's own table answers (a lookup at an index with
+// the high bit set gives zero), and tested against the bit of its row; for
+// layers that can look bytes up.
 template <typename V>
 struct NibbleTableTest {
     V low_rows;
@@ -162,12 +164,9 @@ struct NibbleTableTest {
           row_bit(V::repeat16(kRowBits)) {}
 
     LORVANE_HELPER V non_members(V v) const {
-        const V low = v & V::splat(0x0F);
-        const V high = V::high_nibbles(v);
-        const V in_high_table = (v & V::splat(0x80)) == V::splat(0x80);
-        const V rows =
-            V::select(in_high_table, V::lookup(high_rows, low), V::lookup(low_rows, low));
-        return (rows & V::lookup(row_bit, high)) == V::zero();
+        const V index = v & V::splat(0x8F);
+        const V rows = V::lookup(low_rows, index) | V::lookup(high_rows, index ^ V::splat(0x80));
+        return (rows & V::lookup(row_bit, V::high_nibbles(v))) == V::zero();
     }
 
     static constexpr unsigned char kRowBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,

@@ -51,6 +51,9 @@ struct Avx2Vector {
     friend LORVANE_HELPER Avx2Vector operator&(Avx2Vector a, Avx2Vector b) {
         return {_mm256_and_si256(a.v, b.v)};
     }
+    friend LORVANE_HELPER Avx2Vector operator^(Avx2Vector a, Avx2Vector b) {
+        return {_mm256_xor_si256(a.v, b.v)};
+    }
     friend LORVANE_HELPER Avx2Vector operator-(Avx2Vector a, Avx2Vector b) {
         return {_mm256_sub_epi8(a.v, b.v)};
     }
