@@ -68,12 +68,12 @@ TEST(Tcsistr, ShortPatternsMatchInEveryByte) {
     for (std::size_t length = 1; length <= pattern.size(); ++length) {
         for (std::size_t differs = 0; differs < length; ++differs) {
             std::string decoy = pattern.substr(0, length);
-            decoy[differs] = '#';
+            decoy[differs] = '~';
             const std::string text = decoy + "." + other_case.substr(0, length) + padding;
             SCOPED_TRACE(text + " / " + pattern.substr(0, length));
-            GuardedText guarded(text.c_str());
-            EXPECT_EQ(_tcsistr(guarded.text(), pattern.substr(0, length).c_str()),
-                      guarded.text() + length + 1);
+            FilledText filled(text);
+            EXPECT_EQ(_tcsistr(filled.text(), pattern.substr(0, length).c_str()),
+                      filled.text() + length + 1);
         }
     }
 }
