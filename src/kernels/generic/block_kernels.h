@@ -9,15 +9,14 @@
 //   V::splat(b), V::zero()
 //   v.store(p)          to an aligned address; v.storeu(p) to any address
 //   a == b              all ones in the lanes where a and b are equal, else 0
-//   a | b, a & b, a ^ b, a - b
-//                       lane-wise, bytes wrapping
+//   a | b, a & b, a - b lane-wise, bytes wrapping
 //   V::min(a, b)        lane-wise minimum, unsigned
 //   V::select(m, a, b)  a in the lanes where m is all ones, b elsewhere
 //   m.lanes()           of a compare result: bit i set when lane i is all ones
 //   m.any()             of a compare result: whether any lane is all ones
 //   v.sum_bytes()       the sum of the lanes, unsigned
-//   V::kCanGather       whether V::gather_half, V::lookup, V::high_nibbles
-//                       and V::repeat16 exist:
+//   V::kCanGather       whether V::gather_half, V::lookup, V::high_nibbles,
+//                       V::repeat16 and a ^ b exist:
 //   V::lookup(t, i)     in each lane, the byte of t's 16-byte group at the
 //                       lane's index in i when below 16; 0 when the index
 //                       has its high bit set

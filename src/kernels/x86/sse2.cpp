@@ -41,9 +41,6 @@ struct Sse2Vector {
     friend LORVANE_HELPER Sse2Vector operator&(Sse2Vector a, Sse2Vector b) {
         return {_mm_and_si128(a.v, b.v)};
     }
-    friend LORVANE_HELPER Sse2Vector operator^(Sse2Vector a, Sse2Vector b) {
-        return {_mm_xor_si128(a.v, b.v)};
-    }
     friend LORVANE_HELPER Sse2Vector operator-(Sse2Vector a, Sse2Vector b) {
         return {_mm_sub_epi8(a.v, b.v)};
     }
