@@ -1,12 +1,27 @@
-// The reference kernels: plain byte loops, on every platform. The vector sets
-// must give exactly their results.
+// The reference kernels, on every platform: the plain loop of each job, which
+// the vector sets must match byte for byte. Where a test of a whole word pays,
+// a kernel takes the text a word at a time (kernels/portable/words.h) and
+// leaves the bytes before the first aligned word, and those of the word that
+// holds the terminator, to the byte loop.
 #include <cstring>
 
 #include "kernels/kernel_set.h"
+#include "kernels/portable/words.h"
 #include "runtime/runtime_text.h"
 
 namespace lorvane::kernels {
 namespace {
+
+using words::kWordBytes;
+using words::Word;
+
+const unsigned char* bytes_of(const char* text) {
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+unsigned char* bytes_of(char* text) {
+    return reinterpret_cast<unsigned char*>(text);
+}
 
 bool is_either(unsigned char b, BytePair pair) {
     return b == pair.first || b == pair.second;
@@ -16,44 +31,146 @@ bool in_small_set(unsigned char b, const SmallSet& set) {
     return b == set.members[0] || b == set.members[1] || b == set.members[2] || b == set.members[3];
 }
 
+// The two bytes of a pair, each repeated over a word.
+struct PairKeys {
+    Word first;
+    Word second;
+
+    explicit PairKeys(BytePair pair)
+        : first(words::repeated(pair.first)), second(words::repeated(pair.second)) {}
+
+    bool any_in(Word w) const { return words::has_byte(w, first) || words::has_byte(w, second); }
+    Word lanes_in(Word w) const {
+        return words::equal_lanes(w, first) | words::equal_lanes(w, second);
+    }
+};
+
+// Counts held in a word's lanes are summed before one could pass 255.
+constexpr int kWordsPerSum = 255;
+
 }  // namespace
 
 namespace portable {
 
+// The C library's strlen already reads a word or a vector at a time.
 std::size_t length(const char* text) {
     return std::strlen(text);
 }
 
-std::size_t count_byte(const char* text, unsigned char c) {
+LORVANE_WORD_READER std::size_t count_byte(const char* text, unsigned char c) {
+    const unsigned char* p = bytes_of(text);
     std::size_t count = 0;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    for (; !words::is_aligned(p) && *p != 0; ++p) {
+        count += static_cast<std::size_t>(*p == c);
+    }
+    if (words::is_aligned(p)) {
+        const Word key = words::repeated(c);
+        for (bool more = true; more;) {
+            Word counts = 0;
+            for (int i = 0; i < kWordsPerSum; ++i, p += kWordBytes) {
+                const Word w = words::load(p);
+                if (words::has_zero(w)) {
+                    more = false;
+                    break;
+                }
+                counts += words::equal_lanes(w, key) >> 7;
+            }
+            count += words::sum_lanes(counts);
+        }
+    }
+    for (; *p != 0; ++p) {
         count += static_cast<std::size_t>(*p == c);
     }
     return count;
 }
 
 // Every byte is stored at the write position, which advances only past kept
-// bytes, so nothing is ever written beyond the new terminator.
-void remove_bytes(char* text, BytePair removed) {
-    char* write = text;
-    for (const char* read = text; *read != '\0'; ++read) {
+// bytes, so nothing is ever written beyond the new terminator. A word that
+// keeps all its bytes is stored whole; the write position never passes the
+// read one, so the store overwrites only bytes already read.
+LORVANE_WORD_READER void remove_bytes(char* text, BytePair removed) {
+    unsigned char* write = bytes_of(text);
+    const unsigned char* read = write;
+    const auto move_byte = [&write, &read, removed] {
         *write = *read;
-        write += static_cast<int>(!is_either(static_cast<unsigned char>(*read), removed));
+        write += static_cast<int>(!is_either(*read, removed));
+        ++read;
+    };
+    while (!words::is_aligned(read) && *read != 0) {
+        move_byte();
     }
-    *write = '\0';
-}
-
-void replace_bytes(char* text, BytePair replaced, unsigned char replacement) {
-    const std::size_t end = std::strlen(text);
-    for (std::size_t i = 0; i < end; ++i) {
-        if (is_either(static_cast<unsigned char>(text[i]), replaced)) {
-            text[i] = static_cast<char>(replacement);
+    if (words::is_aligned(read)) {
+        const PairKeys keys(removed);
+        for (Word w; !words::has_zero(w = words::load(read));) {
+            if (keys.any_in(w)) {
+                for (std::size_t i = 0; i < kWordBytes; ++i) {
+                    move_byte();
+                }
+            } else {
+                words::store(write, w);
+                write += kWordBytes;
+                read += kWordBytes;
+            }
         }
     }
+    while (*read != 0) {
+        move_byte();
+    }
+    *write = 0;
 }
 
+// Each byte is read before it is written, so a replacement by zero does not
+// move the terminator the loop stops at.
+LORVANE_WORD_READER void replace_bytes(char* text, BytePair replaced, unsigned char replacement) {
+    unsigned char* p = bytes_of(text);
+    const auto replace_byte = [&p, replaced, replacement] {
+        if (is_either(*p, replaced)) {
+            *p = replacement;
+        }
+        ++p;
+    };
+    while (!words::is_aligned(p) && *p != 0) {
+        replace_byte();
+    }
+    if (words::is_aligned(p)) {
+        const PairKeys keys(replaced);
+        const Word fill = words::repeated(replacement);
+        for (Word w; !words::has_zero(w = words::load(p)); p += kWordBytes) {
+            const Word hit = words::spread(keys.lanes_in(w));
+            if (hit != 0) {
+                words::store(p, (w & ~hit) | (fill & hit));
+            }
+        }
+    }
+    while (*p != 0) {
+        replace_byte();
+    }
+}
+
+// From the end back to the last aligned word, then whole aligned words that
+// lie inside the text, then the bytes before the first of them.
 std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
-    while (end > 0 && in_small_set(static_cast<unsigned char>(text[end - 1]), set)) {
+    const unsigned char* p = bytes_of(text);
+    const auto ends_in_member = [p, &end, &set] {
+        return end > 0 && in_small_set(p[end - 1], set);
+    };
+    while (!words::is_aligned(p + end) && ends_in_member()) {
+        --end;
+    }
+    if (words::is_aligned(p + end)) {
+        const Word keys[4] = {words::repeated(set.members[0]), words::repeated(set.members[1]),
+                              words::repeated(set.members[2]), words::repeated(set.members[3])};
+        for (; end >= kWordBytes; end -= kWordBytes) {
+            const Word w = words::load(p + end - kWordBytes);
+            const Word others = words::kLaneTops &
+                                ~(words::equal_lanes(w, keys[0]) | words::equal_lanes(w, keys[1]) |
+                                  words::equal_lanes(w, keys[2]) | words::equal_lanes(w, keys[3]));
+            if (others != 0) {
+                return end - kWordBytes + words::last_marked(others) + 1;
+            }
+        }
+    }
+    while (ends_in_member()) {
         --end;
     }
     return end;
