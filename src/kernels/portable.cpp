@@ -48,6 +48,32 @@ struct PairKeys {
 // Counts held in a word's lanes are summed before one could pass 255.
 constexpr int kWordsPerSum = 255;
 
+// A run of members from `end` down: bytes to an aligned end, whole aligned
+// words inside the text, then the bytes before the first of them.
+__attribute__((noinline)) std::size_t trimmed_by_words(const unsigned char* p, std::size_t end,
+                                                       SmallSet set) {
+    for (; !words::is_aligned(p + end); --end) {
+        if (end == 0 || !in_small_set(p[end - 1], set)) {
+            return end;
+        }
+    }
+    const Word keys[4] = {words::repeated(set.members[0]), words::repeated(set.members[1]),
+                          words::repeated(set.members[2]), words::repeated(set.members[3])};
+    for (; end >= kWordBytes; end -= kWordBytes) {
+        const Word w = words::load(p + end - kWordBytes);
+        const Word members = words::equal_lanes(w, keys[0]) | words::equal_lanes(w, keys[1]) |
+                             words::equal_lanes(w, keys[2]) | words::equal_lanes(w, keys[3]);
+        const Word others = words::kLaneTops & ~members;
+        if (others != 0) {
+            return end - kWordBytes + words::last_marked(others) + 1;
+        }
+    }
+    while (end > 0 && in_small_set(p[end - 1], set)) {
+        --end;
+    }
+    return end;
+}
+
 }  // namespace
 
 namespace portable {
@@ -147,33 +173,15 @@ LORVANE_WORD_READER void replace_bytes(char* text, BytePair replaced, unsigned c
     }
 }
 
-// From the end back to the last aligned word, then whole aligned words that
-// lie inside the text, then the bytes before the first of them.
+// Most texts end in a few members or none, which bytes settle sooner than
+// words; a run longer than a word goes on to the words.
 std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
     const unsigned char* p = bytes_of(text);
-    const auto ends_in_member = [p, &end, &set] {
-        return end > 0 && in_small_set(p[end - 1], set);
-    };
-    while (!words::is_aligned(p + end) && ends_in_member()) {
+    const std::size_t bytes_down_to = end > kWordBytes ? end - kWordBytes : 0;
+    while (end > bytes_down_to && in_small_set(p[end - 1], set)) {
         --end;
     }
-    if (words::is_aligned(p + end)) {
-        const Word keys[4] = {words::repeated(set.members[0]), words::repeated(set.members[1]),
-                              words::repeated(set.members[2]), words::repeated(set.members[3])};
-        for (; end >= kWordBytes; end -= kWordBytes) {
-            const Word w = words::load(p + end - kWordBytes);
-            const Word others = words::kLaneTops &
-                                ~(words::equal_lanes(w, keys[0]) | words::equal_lanes(w, keys[1]) |
-                                  words::equal_lanes(w, keys[2]) | words::equal_lanes(w, keys[3]));
-            if (others != 0) {
-                return end - kWordBytes + words::last_marked(others) + 1;
-            }
-        }
-    }
-    while (ends_in_member()) {
-        --end;
-    }
-    return end;
+    return end == bytes_down_to && end > 0 ? trimmed_by_words(p, end, set) : end;
 }
 
 // No filter: the caller tests every position up to the terminator.
