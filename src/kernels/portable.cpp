@@ -39,11 +39,23 @@ struct PairKeys {
     explicit PairKeys(BytePair pair)
         : first(words::repeated(pair.first)), second(words::repeated(pair.second)) {}
 
-    bool any_in(Word w) const { return words::has_byte(w, first) || words::has_byte(w, second); }
     Word lanes_in(Word w) const {
         return words::equal_lanes(w, first) | words::equal_lanes(w, second);
     }
 };
+
+// The plain loop over the bytes of `w`, in memory order: each is stored at
+// `write`, which moves past the bytes `removed` does not mark. Returns where
+// the next byte goes.
+unsigned char* compact(unsigned char* write, Word w, Word removed) {
+    const Word kept = words::kLaneTops & ~removed;
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+        const unsigned shift = words::lane_shift(i);
+        *write = static_cast<unsigned char>(w >> shift);
+        write += (kept >> (shift + 7)) & 1;
+    }
+    return write;
+}
 
 // Counts held in a word's lanes are summed before one could pass 255.
 constexpr int kWordsPerSum = 255;
@@ -111,9 +123,9 @@ LORVANE_WORD_READER std::size_t count_byte(const char* text, unsigned char c) {
 }
 
 // Every byte is stored at the write position, which advances only past kept
-// bytes, so nothing is ever written beyond the new terminator. A word that
-// keeps all its bytes is stored whole; the write position never passes the
-// read one, so the store overwrites only bytes already read.
+// bytes, so nothing is ever written beyond the new terminator. The write
+// position never passes the read one, and a word is read before any of its
+// bytes is overwritten.
 LORVANE_WORD_READER void remove_bytes(char* text, BytePair removed) {
     unsigned char* write = bytes_of(text);
     const unsigned char* read = write;
@@ -127,15 +139,13 @@ LORVANE_WORD_READER void remove_bytes(char* text, BytePair removed) {
     }
     if (words::is_aligned(read)) {
         const PairKeys keys(removed);
-        for (Word w; !words::has_zero(w = words::load(read));) {
-            if (keys.any_in(w)) {
-                for (std::size_t i = 0; i < kWordBytes; ++i) {
-                    move_byte();
-                }
-            } else {
+        for (Word w; !words::has_zero(w = words::load(read)); read += kWordBytes) {
+            const Word marks = keys.lanes_in(w);
+            if (marks == 0) {
                 words::store(write, w);
                 write += kWordBytes;
-                read += kWordBytes;
+            } else {
+                write = compact(write, w, marks);
             }
         }
     }

@@ -50,11 +50,6 @@ constexpr bool has_zero(Word w) {
     return ((w - repeated(1)) & ~w & kLaneTops) != 0;
 }
 
-// Whether some lane of `w` is the byte that `key` repeats.
-constexpr bool has_byte(Word w, Word key) {
-    return has_zero(w ^ key);
-}
-
 // Marks the zero lanes of `w`: adding 0x7f to a lane's low seven bits reaches
 // its top bit unless they are all zero, and cannot carry out of the lane.
 constexpr Word zero_lanes(Word w) {
@@ -78,6 +73,12 @@ constexpr std::size_t sum_lanes(Word counts) {
     constexpr Word kEvenLanes = ~Word{0} / 0xffff * 0xff;
     const Word pairs = (counts & kEvenLanes) + ((counts >> 8) & kEvenLanes);
     return static_cast<std::size_t>((pairs * (~Word{0} / 0xffff)) >> (kWordBits - 16));
+}
+
+// Where in a word the byte at offset `i` in memory lies: how far it is
+// shifted up from the word's lowest bits.
+constexpr unsigned lane_shift(std::size_t i) {
+    return static_cast<unsigned>(8 * (kBigEndian ? kWordBytes - 1 - i : i));
 }
 
 // Offset in memory, within its word, of the last marked lane of `marks` (not
