@@ -61,17 +61,14 @@ endif()
 lorvane_pkgconfig_dir(lorvane_pc_libdir "${CMAKE_INSTALL_LIBDIR}")
 lorvane_pkgconfig_dir(lorvane_pc_includedir "${CMAKE_INSTALL_INCLUDEDIR}")
 
-# A static library leaves the C++ runtime to its consumer; a C program that
-# links it needs that runtime named: the C++ and math libraries the C++
-# driver adds on its own.
+# The static library names the C++ runtime it needs in its link interface;
+# the .pc names the same libraries.
 set(lorvane_pc_cflags "")
 set(lorvane_pc_runtime "")
 if(BUILD_SHARED_LIBS)
   set(lorvane_pc_cflags " -DLORVANE_SHARED")
 else()
-  set(lorvane_runtime_libs ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
-  list(FILTER lorvane_runtime_libs INCLUDE REGEX "^(stdc\\+\\+|c\\+\\+|c\\+\\+abi|m)$")
-  list(REMOVE_DUPLICATES lorvane_runtime_libs)
+  get_target_property(lorvane_runtime_libs lorvane_textlib_public INTERFACE_LINK_LIBRARIES)
   foreach(lib IN LISTS lorvane_runtime_libs)
     string(APPEND lorvane_pc_runtime " -l${lib}")
   endforeach()

@@ -1,13 +1,6 @@
 // _tcszdup, _tcsnzdup, lorvane_free and _tcsccnt.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +8,7 @@
 #include <string>
 
 #include "support/filled_text.h"
+#include "support/guarded_buffer.h"
 #include "textlib/text_routines.h"
 
 namespace {
@@ -57,71 +51,12 @@ TEST(Duplication, NullTextGivesNull) {
     EXPECT_EQ(_tcsnzdup(nullptr, 4), nullptr);
 }
 
-// Two pages, the second one inaccessible: bytes placed at the end of the
-// first fault if a routine reads one byte past them.
-class PageEdge {
-  public:
-#ifdef _WIN32
-    PageEdge() : page_(page_size()) {
-        // Both pages reserved, only the first committed.
-        void* pages = VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE, PAGE_NOACCESS);
-        if (pages != nullptr && VirtualAlloc(pages, page_, MEM_COMMIT, PAGE_READWRITE) != nullptr) {
-            pages_ = static_cast<char*>(pages);
-        }
-    }
-    ~PageEdge() {
-        if (pages_ != nullptr) {
-            VirtualFree(pages_, 0, MEM_RELEASE);
-        }
-    }
-#else
-    PageEdge() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-        void* pages =
-            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages != MAP_FAILED &&
-            mprotect(static_cast<char*>(pages) + page_, page_, PROT_NONE) == 0) {
-            pages_ = static_cast<char*>(pages);
-        }
-    }
-    ~PageEdge() {
-        if (pages_ != nullptr) {
-            munmap(pages_, 2 * page_);
-        }
-    }
-#endif
-    PageEdge(const PageEdge&) = delete;
-    PageEdge& operator=(const PageEdge&) = delete;
-
-    // `bytes` copied so that its last byte is the last readable one; null
-    // when the pages could not be had.
-    const char* place(const std::string& bytes) {
-        if (pages_ == nullptr) {
-            return nullptr;
-        }
-        char* start = pages_ + page_ - bytes.size();
-        std::memcpy(start, bytes.data(), bytes.size());
-        return start;
-    }
-
-  private:
-#ifdef _WIN32
-    static std::size_t page_size() {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        return system.dwPageSize;
-    }
-#endif
-
-    std::size_t page_;
-    char* pages_ = nullptr;
-};
-
+// A text without its terminator whose last byte is the last one before an
+// inaccessible page: reading one byte past it faults.
 TEST(Duplication, ReadsAtMostNBytes) {
-    PageEdge edge;
-    const char* unterminated = edge.place("abcd");
-    if (unterminated == nullptr) {
-        GTEST_SKIP() << "no pages to place the text";
-    }
+    lorvane::testing::GuardedBuffer guarded(4096);
+    char* unterminated = guarded.end() - 4;
+    std::memcpy(unterminated, "abcd", 4);
     char* duplicate = _tcsnzdup(unterminated, 4);
     ASSERT_NE(duplicate, nullptr);
     EXPECT_EQ(std::string(duplicate, 20), std::string("abcd") + std::string(16, '\0'));

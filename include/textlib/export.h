@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Marks the routines the library exports. A static build (the default) needs
  * nothing; a shared build exports exactly the marked routines, everything else
  * being hidden. LORVANE_BUILDING_SHARED is set while building the shared

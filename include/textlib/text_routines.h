@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Lorvane: string routines for NUL-terminated byte text.
  *
  * Fourteen free functions over caller-owned text: case-insensitive search,
@@ -37,6 +38,17 @@
 
 #include "textlib/export.h"
 #include "textlib/version.h"
+
+/* The routines' names start with an underscore, which clang's
+ * -Wreserved-identifier reports at each declaration, in the consumer's build.
+ * The names are the interface, so that one warning is silenced for these
+ * declarations alone; the consumer's own names are still checked. */
+#if defined(__clang__)
+#pragma clang diagnostic push
+#if __has_warning("-Wreserved-identifier")
+#pragma clang diagnostic ignored "-Wreserved-identifier"
+#endif
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -165,6 +177,10 @@ LORVANE_API void lorvane_free(char* duplicate);
 
 #ifdef __cplusplus
 } /* extern "C" */
+#endif
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
 #endif
 
 #endif /* LORVANE_TEXTLIB_TEXT_ROUTINES_H_ */

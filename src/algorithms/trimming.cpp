@@ -52,23 +52,47 @@ void zero_trailing_members_of_own_bytes(char* text, std::size_t end, const char*
     }
 }
 
-// Length of the text (whose length is `end`) without its trailing members.
-std::size_t trimmed_length(const char* text, std::size_t end, const char* set) {
+constexpr kernels::SmallSet kDefaultMembers = {{' ', '\t', '\n', '\r'}};
+
+// The set as the kernels take it, when it has one to four members.
+bool small_set_of(const char* set, kernels::SmallSet* few) {
+    if (set == nullptr) {
+        *few = kDefaultMembers;
+        return true;
+    }
+    return bytes::as_small_set(set, few);
+}
+
+bool contains(const kernels::SmallSet& few, unsigned char b) {
+    return b == few.members[0] || b == few.members[1] || b == few.members[2] || b == few.members[3];
+}
+
+// Zeroes the trailing members of the text, whose length is `end`.
+void zero_trailing(char* text, std::size_t end, const char* set) {
     kernels::SmallSet few;
-    if (bytes::as_small_set(set, &few)) {
-        return kernels::active_kernels().trimmed_length(text, end, few);
+    if (small_set_of(set, &few)) {
+        kernels::active_kernels().zero_trailing_members(text, end, few);
+        return;
     }
     const bytes::ByteSet members(set);
     std::size_t kept = end;
     while (kept > 0 && members.contains(byte_at(text + kept - 1))) {
         --kept;
     }
-    return kept;
+    std::memset(text + kept, 0, end - kept);
 }
 
 }  // namespace
 
+// A text that starts with a non-member, as most do, costs no kernel call.
 const char* skip_leading_members(const char* text, const char* set) {
+    kernels::SmallSet few;
+    if (small_set_of(set, &few)) {
+        if (!contains(few, byte_at(text))) {
+            return text;
+        }
+        return text + kernels::active_kernels().leading_members(text, few);
+    }
     const bytes::ByteSet members(set);
     while (*text != '\0' && members.contains(byte_at(text))) {
         ++text;
@@ -78,12 +102,11 @@ const char* skip_leading_members(const char* text, const char* set) {
 
 void zero_trailing_members(char* text, const char* set) {
     const std::size_t end = kernels::active_kernels().length(text);
-    if (runtime::ranges_overlap(text, end, set, runtime::length(set) + 1)) {
+    if (set != nullptr && runtime::ranges_overlap(text, end, set, runtime::length(set) + 1)) {
         zero_trailing_members_of_own_bytes(text, end, set);
         return;
     }
-    const std::size_t kept = trimmed_length(text, end, set);
-    std::memset(text + kept, 0, end - kept);
+    zero_trailing(text, end, set);
 }
 
 }  // namespace lorvane::algorithms

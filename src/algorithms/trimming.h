@@ -1,5 +1,6 @@
 // Trimming the members of a byte set from either end of a text. `set` is a
-// NUL-terminated text of members; the terminator is never a member.
+// NUL-terminated text of members, or null for the default set: space, tab,
+// newline and carriage return. The terminator is never a member.
 #ifndef LORVANE_ALGORITHMS_TRIMMING_H_
 #define LORVANE_ALGORITHMS_TRIMMING_H_
 

@@ -2,27 +2,18 @@
 #include "algorithms/trimming.h"
 #include "textlib/text_routines.h"
 
-namespace {
-
-const char* members_or_default(const char* set) {
-    return set != nullptr ? set : " \t\n\r";
-}
-
-}  // namespace
-
 extern "C" {
 
 char* _tcsltrim(const char* text, const char* set) {
     if (text == nullptr) {
         return nullptr;
     }
-    return const_cast<char*>(
-        lorvane::algorithms::skip_leading_members(text, members_or_default(set)));
+    return const_cast<char*>(lorvane::algorithms::skip_leading_members(text, set));
 }
 
 char* _tcsrtrim(char* text, const char* set) {
     if (text != nullptr) {
-        lorvane::algorithms::zero_trailing_members(text, members_or_default(set));
+        lorvane::algorithms::zero_trailing_members(text, set);
     }
     return text;
 }

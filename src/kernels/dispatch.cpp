@@ -19,6 +19,7 @@ namespace {
 constexpr const KernelSetInfo* kByPreference[] = {
     &kAvx2Set,
     &kSse2Set,
+    &kNeonSet,
     &kPortableSet,
 };
 

@@ -85,9 +85,13 @@ struct KernelSet {
     // entry) equal to either byte of `replaced`; writes no other byte.
     void (*replace_bytes)(char* text, BytePair replaced, unsigned char replacement);
 
-    // Length of `text` (whose length is `end`) without its trailing bytes that
-    // are members of `set`.
-    std::size_t (*trimmed_length)(const char* text, std::size_t end, SmallSet set);
+    // Zeroes the trailing bytes of `text` (whose length is `end`) that are
+    // members of `set` and returns the length left; writes no other byte.
+    std::size_t (*zero_trailing_members)(char* text, std::size_t end, SmallSet set);
+
+    // Bytes at the start of `text` that are members of `set`. The terminator
+    // is never a member, so the count stops at it at the latest.
+    std::size_t (*leading_members)(const char* text, SmallSet set);
 
     // Scans from `from` (inside a text) for positions that pass `filter`;
     // the caller knows that no byte from `from` to `clear` is the terminator
@@ -108,7 +112,8 @@ std::size_t length(const char* text);
 std::size_t count_byte(const char* text, unsigned char c);
 void remove_bytes(char* text, BytePair removed);
 void replace_bytes(char* text, BytePair replaced, unsigned char replacement);
-std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set);
+std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set);
+std::size_t leading_members(const char* text, SmallSet set);
 CandidateScan scan_candidates(const CandidateFilter& filter, const char* from, const char* clear);
 RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern);
 }  // namespace portable
@@ -118,7 +123,8 @@ inline constexpr KernelSet kPortableKernels = {
     portable::count_byte,
     portable::remove_bytes,
     portable::replace_bytes,
-    portable::trimmed_length,
+    portable::zero_trailing_members,
+    portable::leading_members,
     portable::scan_candidates,
     portable::remove_short_pattern,
 };
@@ -147,6 +153,7 @@ constexpr KernelSetInfo not_built(const char* name) {
 extern const KernelSetInfo kPortableSet;
 extern const KernelSetInfo kSse2Set;
 extern const KernelSetInfo kAvx2Set;
+extern const KernelSetInfo kNeonSet;
 
 }  // namespace lorvane::kernels
 

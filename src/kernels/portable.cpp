@@ -57,25 +57,41 @@ unsigned char* compact(unsigned char* write, Word w, Word removed) {
     return write;
 }
 
+// The four members of a small set, each repeated over a word.
+struct SetKeys {
+    Word members[4];
+
+    explicit SetKeys(const SmallSet& set)
+        : members{words::repeated(set.members[0]), words::repeated(set.members[1]),
+                  words::repeated(set.members[2]), words::repeated(set.members[3])} {}
+
+    // Marks the lanes of `w` that are not members.
+    Word others_in(Word w) const {
+        const Word in = words::equal_lanes(w, members[0]) | words::equal_lanes(w, members[1]) |
+                        words::equal_lanes(w, members[2]) | words::equal_lanes(w, members[3]);
+        return words::kLaneTops & ~in;
+    }
+};
+
 // Counts held in a word's lanes are summed before one could pass 255.
 constexpr int kWordsPerSum = 255;
 
+// Leading and trailing runs of members are most often a few bytes or none,
+// which bytes settle sooner than words; the kernels below take on a run
+// longer than a word.
+
 // A run of members from `end` down: bytes to an aligned end, whole aligned
 // words inside the text, then the bytes before the first of them.
-__attribute__((noinline)) std::size_t trimmed_by_words(const unsigned char* p, std::size_t end,
-                                                       SmallSet set) {
+__attribute__((noinline)) std::size_t trailing_by_words(const unsigned char* p, std::size_t end,
+                                                        SmallSet set) {
     for (; !words::is_aligned(p + end); --end) {
         if (end == 0 || !in_small_set(p[end - 1], set)) {
             return end;
         }
     }
-    const Word keys[4] = {words::repeated(set.members[0]), words::repeated(set.members[1]),
-                          words::repeated(set.members[2]), words::repeated(set.members[3])};
+    const SetKeys keys(set);
     for (; end >= kWordBytes; end -= kWordBytes) {
-        const Word w = words::load(p + end - kWordBytes);
-        const Word members = words::equal_lanes(w, keys[0]) | words::equal_lanes(w, keys[1]) |
-                             words::equal_lanes(w, keys[2]) | words::equal_lanes(w, keys[3]);
-        const Word others = words::kLaneTops & ~members;
+        const Word others = keys.others_in(words::load(p + end - kWordBytes));
         if (others != 0) {
             return end - kWordBytes + words::last_marked(others) + 1;
         }
@@ -84,6 +100,26 @@ __attribute__((noinline)) std::size_t trimmed_by_words(const unsigned char* p, s
         --end;
     }
     return end;
+}
+
+// A run of members from `count` on: bytes to an aligned position, then whole
+// aligned words up to the first that holds a non-member, which the
+// terminator is at the latest.
+__attribute__((noinline)) LORVANE_WORD_READER std::size_t leading_by_words(const unsigned char* p,
+                                                                           std::size_t count,
+                                                                           SmallSet set) {
+    for (; !words::is_aligned(p + count); ++count) {
+        if (!in_small_set(p[count], set)) {
+            return count;
+        }
+    }
+    const SetKeys keys(set);
+    for (;; count += kWordBytes) {
+        const Word others = keys.others_in(words::load(p + count));
+        if (others != 0) {
+            return count + words::first_marked(others);
+        }
+    }
 }
 
 }  // namespace
@@ -183,15 +219,18 @@ LORVANE_WORD_READER void replace_bytes(char* text, BytePair replaced, unsigned c
     }
 }
 
-// Most texts end in a few members or none, which bytes settle sooner than
-// words; a run longer than a word goes on to the words.
-std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
+std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
     const unsigned char* p = bytes_of(text);
     const std::size_t bytes_down_to = end > kWordBytes ? end - kWordBytes : 0;
-    while (end > bytes_down_to && in_small_set(p[end - 1], set)) {
-        --end;
+    std::size_t kept = end;
+    while (kept > bytes_down_to && in_small_set(p[kept - 1], set)) {
+        --kept;
     }
-    return end == bytes_down_to && end > 0 ? trimmed_by_words(p, end, set) : end;
+    if (kept == bytes_down_to && kept > 0) {
+        kept = trailing_by_words(p, kept, set);
+    }
+    std::memset(text + kept, 0, end - kept);
+    return kept;
 }
 
 // No filter: the caller tests every position up to the terminator.
@@ -224,6 +263,17 @@ RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPatte
     }
     *write = '\0';
     return {read, write};
+}
+
+// The terminator is never a member, so no word read passes the one that
+// holds it.
+std::size_t leading_members(const char* text, SmallSet set) {
+    const unsigned char* p = bytes_of(text);
+    std::size_t count = 0;
+    while (count < kWordBytes && in_small_set(p[count], set)) {
+        ++count;
+    }
+    return count == kWordBytes ? leading_by_words(p, count, set) : count;
 }
 
 }  // namespace portable

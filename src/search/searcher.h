@@ -2,7 +2,7 @@
 //
 // A Searcher finds the occurrences of one pattern in one text, left to right.
 // It first runs the candidate scan of the kernels in use: two bytes of the
-// pattern, chosen to be rare in text, are tested at 16 (SSE2) or 64 (AVX2) start positions
+// pattern, chosen to be rare in text, are tested at 64 start positions
 // at once, and each candidate is verified byte by byte. When verification
 // costs more than a few times the length scanned (a text and pattern built of
 // one repeated letter, say), it hands the rest of the text to a Two-Way

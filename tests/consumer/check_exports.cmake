@@ -3,6 +3,7 @@
 # SONAME: the dynamic symbols it defines must be exactly the functions the
 # header declares, and its SONAME must be SONAME.
 cmake_minimum_required(VERSION 3.21)
+include("${CMAKE_CURRENT_LIST_DIR}/dynamic_symbols.cmake")
 
 file(READ "${HEADER}" header)
 # A declaration starts a line with its return type; comments and directives
@@ -14,13 +15,7 @@ if(NOT declared)
   message(FATAL_ERROR "No function declarations found in ${HEADER}")
 endif()
 
-execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${LIBRARY}"
-                OUTPUT_VARIABLE nm_output RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" nm_lines "${nm_output}")
-list(TRANSFORM nm_lines REPLACE " .*" "" OUTPUT_VARIABLE exported)
+dynamic_symbols(exported "${NM}" "${LIBRARY}")
 
 list(SORT declared)
 list(SORT exported)

@@ -3,7 +3,8 @@
 #   install: installs BUILD_DIR into a fresh PREFIX, then moves the whole
 #            tree to MOVED_PREFIX: consumers only ever see the moved copy.
 #   consume: configures the consumer project in WORK_DIR in MODE (package,
-#            pkg-config, subdirectory, fetchcontent), builds it and runs its
+#            pkg-config, subdirectory, fetchcontent; c-only for the C-only
+#            project in c_only/ against the package), builds it and runs its
 #            tests. Uses MOVED_PREFIX or SOURCE_DIR, GENERATOR, CXX_COMPILER,
 #            BUILD_TYPE, SHARED and EXPECTED_VERSION.
 cmake_minimum_required(VERSION 3.21)
@@ -22,15 +23,19 @@ if(ACTION STREQUAL "install")
   file(RENAME "${PREFIX}" "${MOVED_PREFIX}")
 elseif(ACTION STREQUAL "consume")
   file(REMOVE_RECURSE "${WORK_DIR}")
-  set(configure_args
-    -S "${CMAKE_CURRENT_LIST_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
-    "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-    "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-    "-DLORVANE_CONSUMER_MODE=${MODE}"
-    "-DLORVANE_EXPECTED_VERSION=${EXPECTED_VERSION}"
-    "-DBUILD_SHARED_LIBS=${SHARED}"
-  )
-  if(MODE STREQUAL "package")
+  if(MODE STREQUAL "c-only")
+    set(configure_args -S "${CMAKE_CURRENT_LIST_DIR}/c_only")
+  else()
+    set(configure_args
+      -S "${CMAKE_CURRENT_LIST_DIR}"
+      "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+      "-DLORVANE_CONSUMER_MODE=${MODE}"
+      "-DBUILD_SHARED_LIBS=${SHARED}"
+    )
+  endif()
+  list(APPEND configure_args -B "${WORK_DIR}" -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+       "-DLORVANE_EXPECTED_VERSION=${EXPECTED_VERSION}")
+  if(MODE MATCHES "^(package|c-only)$")
     list(APPEND configure_args "-DCMAKE_PREFIX_PATH=${MOVED_PREFIX}")
   elseif(MODE STREQUAL "pkg-config")
     file(GLOB_RECURSE pc_files "${MOVED_PREFIX}/lorvane.pc")

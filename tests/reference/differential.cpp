@@ -14,11 +14,26 @@ namespace lorvane::testing {
 
 namespace {
 
-// Bytes laid after a text's terminator that no routine may write, and the
-// filling of a result buffer that _tcsistrrep must leave alone.
-constexpr std::size_t kGuardBytes = 32;
-constexpr char kGuardByte = '\x5A';
+// Bytes laid around a buffer that no routine may write: after it, and before
+// it up to the start of its page. As many as the widest kernel block, so they
+// cover the blocks that hold the first byte and the terminator. The half next
+// to the buffer is a letter the tests' texts use, which a kernel reading past
+// the terminator would count or match; the far half a byte none uses, which a
+// kernel writing a whole block would change whatever it writes.
+constexpr std::size_t kGuardBytes = 64;
+constexpr char kNearGuard = 'Z';
+constexpr char kFarGuard = '#';
 constexpr char kUnwritten = '\xA5';
+
+enum Side { kAfter, kBefore };
+
+// `count` guard bytes to lay on `side` of a buffer.
+std::string guard_bytes(std::size_t count, Side side) {
+    std::string bytes(count, kFarGuard);
+    const std::size_t near = std::min(count, kGuardBytes / 2);
+    std::fill_n(side == kAfter ? bytes.begin() : bytes.end() - near, near, kNearGuard);
+    return bytes;
+}
 
 // A routine's answer: a returned pointer as an offset into its text, or a
 // returned number; none for a null pointer.
@@ -57,12 +72,19 @@ std::string with_terminator(const std::string& text) {
 // unless the buffer must end at a guard page.
 std::vector<char> layout_of(std::string bytes, const Where& where) {
     if (where.placement != Placement::kBeforeGuard) {
-        bytes.append(kGuardBytes, kGuardByte);
+        bytes += guard_bytes(kGuardBytes, kAfter);
     }
     return {bytes.begin(), bytes.end()};
 }
 
-// Copies `layout` into the guarded buffer of `role` as `where` says.
+// Guard bytes laid before a buffer that starts at `first`: up to kGuardBytes,
+// none when it starts a page.
+std::size_t lead_of(Role role, const char* first) {
+    return std::min(kGuardBytes, static_cast<std::size_t>(first - buffer_for(role).begin()));
+}
+
+// Copies `layout` into the guarded buffer of `role` as `where` says, with
+// guard bytes before it.
 char* lay(Role role, const std::vector<char>& layout, const Where& where) {
     GuardedBuffer& buffer = buffer_for(role);
     buffer.reserve(layout.size() + 64);
@@ -72,6 +94,8 @@ char* lay(Role role, const std::vector<char>& layout, const Where& where) {
     } else if (where.placement == Placement::kBeforeGuard) {
         first = buffer.end() - layout.size();
     }
+    const std::string lead = guard_bytes(lead_of(role, first), kBefore);
+    std::copy(lead.begin(), lead.end(), first - lead.size());
     std::copy(layout.begin(), layout.end(), first);
     return first;
 }
@@ -134,12 +158,16 @@ void compare_on(Report& report, const char* routine, const std::optional<std::ve
         return;
     }
     char* laid = lay(role, *layout, where);
+    const std::size_t lead = lead_of(role, laid);
     const Answer library_answer = library(laid);
     const std::string library_bytes(laid, layout->size());
+    const std::string library_lead(laid - lead, lead);
     std::vector<char> copy = *layout;
     const Answer model_answer = model(copy.data());
     report.compare(routine, "answers", library_answer, model_answer);
     report.compare(routine, "bytes", library_bytes, std::string(copy.begin(), copy.end()));
+    report.compare(routine, "guard bytes before the buffer", library_lead,
+                   guard_bytes(lead, kBefore));
 }
 
 std::optional<std::vector<char>> text_layout(const Inputs& inputs, const Where& where) {

@@ -1,8 +1,9 @@
 // Runs the library's routines and the reference model side by side on the
 // same inputs and describes every difference: the answer (a returned pointer
 // as an offset into its text), every byte of the text's buffer up to its old
-// terminator, the guard bytes after it, and any result buffer. Each text is
-// laid in a GuardedBuffer, so a read or write outside it faults at once.
+// terminator, the guard bytes before and after it, and any result buffer.
+// Each text is laid in a GuardedBuffer, so a read or write outside its pages
+// faults at once.
 // Shared by the differential test and the fuzz targets; not thread-safe.
 #ifndef LORVANE_TESTS_REFERENCE_DIFFERENTIAL_H_
 #define LORVANE_TESTS_REFERENCE_DIFFERENTIAL_H_
@@ -25,9 +26,10 @@ struct Inputs {
 };
 
 enum class Placement {
-    kAligned,      // first byte `alignment` bytes into a page, guard bytes after
+    kAligned,      // first byte `alignment` bytes into a page, guard bytes around
     kAfterGuard,   // first byte right after an inaccessible page, guard bytes after
-    kBeforeGuard,  // last byte (the terminator) right before an inaccessible page
+    kBeforeGuard,  // last byte (the terminator) right before an inaccessible page,
+                   // guard bytes before
 };
 
 struct Where {

@@ -1,6 +1,6 @@
-// On Windows the lowercase primitive follows the process's ANSI code page,
-// while the bounded compare, and so every substring search that ignores case,
-// still folds only 'A'..'Z'.
+// On Windows lowercase_byte follows the process's ANSI code page, while
+// fold_ascii, and so every substring search that ignores case, still folds
+// only 'A'..'Z'.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -81,6 +81,17 @@ constexpr unsigned lane_shift(std::size_t i) {
     return static_cast<unsigned>(8 * (kBigEndian ? kWordBytes - 1 - i : i));
 }
 
+// Offset in memory, within its word, of the first marked lane of `marks` (not
+// zero): the least significant one on a little-endian target, the most on a
+// big-endian one.
+inline unsigned first_marked(Word marks) {
+    const auto wide = static_cast<unsigned long long>(marks);
+    const unsigned bit = kBigEndian
+                             ? static_cast<unsigned>(__builtin_clzll(wide)) - (64 - kWordBits)
+                             : static_cast<unsigned>(__builtin_ctzll(wide));
+    return bit / 8;
+}
+
 // Offset in memory, within its word, of the last marked lane of `marks` (not
 // zero): the most significant one on a little-endian target, the least on a
 // big-endian one.

@@ -1,0 +1,455 @@
+// The block kernels that rewrite a text in place: replacing bytes, removing
+// bytes and removing a short pattern. Written once over a vector layer V (see
+// block_kernels.h for what V provides).
+#ifndef LORVANE_KERNELS_GENERIC_REWRITES_H_
+#define LORVANE_KERNELS_GENERIC_REWRITES_H_
+
+#include "kernels/generic/blocks.h"
+#include "kernels/generic/scans.h"
+#include "kernels/kernel_set.h"
+
+namespace lorvane::kernels::generic {
+// Each instruction set's file compiles this code for its own target: the
+// anonymous namespace keeps every copy to its file, so no definition built
+// for one instruction set can stand in for another's at link time.
+namespace {
+
+// A block that holds the terminator, or the first block when the text starts
+// inside it, is written lane by lane; every other block that holds a hit is
+// stored whole, merged.
+template <typename V>
+LORVANE_BLOCK_READER void replace_bytes(char* text, BytePair replaced, unsigned char replacement) {
+    using Block = Blocks<V::kLanes>;
+    const V zero = V::zero();
+    const V fill = V::splat(replacement);
+    const PairTest<V> is_replaced(replaced);
+    char* block = Block::of(text);
+    std::uint32_t outside = Block::lanes_before(text);
+    for (;; block += V::kLanes, outside = 0) {
+        const V v = V::load(block);
+        const V hit = is_replaced(v);
+        const std::uint32_t nul = (v == zero).lanes() & ~outside;
+        const std::uint32_t hits = hit.lanes() & ~outside;
+        if (nul != 0) {
+            write_lanes(block, hits & below_lowest(nul), replacement);
+            return;
+        }
+        if (hits != 0 && outside != 0) {
+            write_lanes(block, hits, replacement);
+        } else if (hits != 0) {
+            V::select(hit, fill, v).store(block);
+        }
+    }
+}
+
+// From the last block back: a block made of the text's last byte repeated (a
+// run of spaces, say) is zeroed after a single compare; any other block after the full test. A
+// block that holds the start of the text or of the zeroed run is zeroed byte by byte over exactly
+// its part of the run.
+template <typename V>
+LORVANE_BLOCK_READER std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
+    using Block = Blocks<V::kLanes>;
+    const auto last = static_cast<unsigned char>(end != 0 ? text[end - 1] : 0);
+    if (last == 0 || (last != set.members[0] && last != set.members[1] && last != set.members[2] &&
+                      last != set.members[3])) {
+        return end;
+    }
+    const SmallSetTest<V> is_member(set);
+    const V run = V::splat(last);
+    char* first = Block::of(text);
+    char* block = Block::of(text + end - 1);
+    const unsigned last_lane = Block::offset(text + end - 1);
+    std::uint32_t inside = last_lane == V::kLanes - 1 ? Block::kAllLanes : (2u << last_lane) - 1;
+    std::size_t kept = end;
+    for (;; block -= V::kLanes, inside = Block::kAllLanes) {
+        if (block == first) {
+            inside &= ~Block::lanes_before(text);
+        }
+        const V v = V::load(block);
+        if (inside == Block::kAllLanes && (v == run).lanes() == Block::kAllLanes) {
+            V::zero().store(block);
+            kept -= V::kLanes;
+            if (block == first) {
+                return kept;
+            }
+            // Inside the run, two whole blocks a step while both hold it.
+            while (Block::address(block) - 2 * V::kLanes > Block::address(first)) {
+                const V low = V::load(block - 2 * V::kLanes);
+                const V high = V::load(block - V::kLanes);
+                if (((low == run) & (high == run)).lanes() != Block::kAllLanes) {
+                    break;
+                }
+                V::zero().store(block - V::kLanes);
+                V::zero().store(block - 2 * V::kLanes);
+                block -= 2 * V::kLanes;
+                kept -= 2 * V::kLanes;
+            }
+            continue;
+        }
+        const std::uint32_t other = ~is_member(v).lanes() & inside;
+        const std::size_t block_start = block == first ? 0 : distance(text, block);
+        const std::size_t stop =
+            other != 0 ? distance(text, block) + 32 - static_cast<std::size_t>(__builtin_clz(other))
+                       : block_start;
+        __builtin_memset(text + stop, 0, kept - stop);
+        kept = stop;
+        if (other != 0 || block == first) {
+            return kept;
+        }
+    }
+}
+
+// For a layer that cannot gather bytes: a block with nothing to remove is
+// stored whole at the write position; any other block is compacted byte by
+// byte, each byte stored at the write position, which advances past kept
+// bytes only. So every store lands below the final terminator or is
+// overwritten by a later one.
+template <typename V>
+LORVANE_BLOCK_READER void remove_bytes_lane_by_lane(char* text, BytePair removed) {
+    using Block = Blocks<V::kLanes>;
+    const V zero = V::zero();
+    const PairTest<V> is_removed(removed);
+    char* write = text;
+    const char* block = Block::of(text);
+    std::uint32_t outside = Block::lanes_before(text);
+    for (;; block += V::kLanes, outside = 0) {
+        const V v = V::load(block);
+        const std::uint32_t nul = (v == zero).lanes() & ~outside;
+        const std::uint32_t dropped = is_removed(v).lanes() | outside;
+        if (nul == 0 && dropped == 0) {
+            v.storeu(write);
+            write += V::kLanes;
+            continue;
+        }
+        const unsigned end = nul != 0 ? lowest_bit(nul) : V::kLanes;
+        for (unsigned i = Block::offset(text) * (outside != 0); i < end; ++i) {
+            *write = block[i];
+            write += (dropped >> i & 1) ^ 1;
+        }
+        if (nul != 0) {
+            *write = '\0';
+            return;
+        }
+    }
+}
+
+// Gather controls that move the kept bytes of an 8-byte group to its front
+// and zero the rest, one control byte per output byte (0x80: zero); indexed
+// by the group's mask of dropped bytes.
+struct GatherTable {
+    std::uint64_t control[256];
+};
+
+constexpr GatherTable make_gather_table() {
+    GatherTable table{};
+    for (unsigned dropped = 0; dropped < 256; ++dropped) {
+        std::uint64_t control = 0;
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((dropped >> lane & 1) == 0) {
+                control |= std::uint64_t{lane} << (8 * out++);
+            }
+        }
+        for (; out < 8; ++out) {
+            control |= std::uint64_t{0x80} << (8 * out);
+        }
+        table.control[dropped] = control;
+    }
+    return table;
+}
+
+inline constexpr GatherTable kGather = make_gather_table();
+
+// The kept bytes of the 16-byte half `half` of `v`, whose dropped lanes are
+// the low 16 bits of `dropped`: each 8-byte group gathered to the front of
+// its word, zeros after. Words hold bytes in memory order, first byte lowest.
+struct GatheredHalf {
+    std::uint64_t group[2];
+};
+
+template <typename V>
+LORVANE_HELPER GatheredHalf gather_half(V v, unsigned half, std::uint32_t dropped) {
+    constexpr std::uint64_t kSecondGroup = 0x0808080808080808;
+    return V::gather_half(v, half, kGather.control[dropped & 0xFF],
+                          kGather.control[dropped >> 8 & 0xFF] + kSecondGroup);
+}
+
+// Kept bytes waiting to be written: fewer than 8, in the low bytes of `bytes`,
+// all higher bytes zero. push() stores only whole 8-byte words of kept bytes
+// and finish() the rest byte by byte, so neither writes past the final
+// terminator.
+struct PendingBytes {
+    char* write;
+    std::uint64_t bytes = 0;
+    unsigned count = 0;
+
+    void push(std::uint64_t group, unsigned kept) {
+        const unsigned shift = 8 * count;
+        bytes |= group << shift;
+        const std::uint64_t carry = (group >> 1) >> (63 - shift);
+        count += kept;
+        if (count >= 8) {
+            __builtin_memcpy(write, &bytes, 8);
+            write += 8;
+            bytes = carry;
+            count -= 8;
+        }
+    }
+
+    void finish() {
+        for (unsigned i = 0; i < count; ++i) {
+            write[i] = static_cast<char>(bytes >> (8 * i));
+        }
+        write[count] = '\0';
+    }
+};
+
+// One block of the text, loaded, with the lanes that are not kept.
+template <typename V>
+struct LoadedBlock {
+    V bytes;
+    std::uint32_t dropped;
+    bool holds_end;
+};
+
+template <typename V>
+LORVANE_HELPER void push_block(PendingBytes& pending, const LoadedBlock<V>& block) {
+    for (unsigned half = 0; half < V::kLanes / 16; ++half) {
+        const std::uint32_t dropped = block.dropped >> (16 * half);
+        const GatheredHalf gathered = gather_half(block.bytes, half, dropped);
+        pending.push(gathered.group[0], 8 - ones(dropped & 0xFF));
+        pending.push(gathered.group[1], 8 - ones(dropped >> 8 & 0xFF));
+    }
+}
+
+// Gathers each 8-byte group of the block to the write position with one
+// 8-byte store, whose bytes past the group's kept ones are junk. The caller
+// makes sure that at least 8 bytes are kept after the block, so the next
+// stores cover the junk; and since the write position never passes the read
+// position, no store reaches a byte not yet loaded.
+template <typename V>
+LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock<V>& block) {
+    for (unsigned half = 0; half < V::kLanes / 16; ++half) {
+        const std::uint32_t dropped = block.dropped >> (16 * half);
+        const GatheredHalf gathered = gather_half(block.bytes, half, dropped);
+        __builtin_memcpy(write, &gathered.group[0], 8);
+        write += 8 - ones(dropped & 0xFF);
+        __builtin_memcpy(write, &gathered.group[1], 8);
+        write += 8 - ones(dropped >> 8 & 0xFF);
+    }
+    return write;
+}
+
+// Each block is written one of three ways: whole, when nothing in it is
+// removed; gathered with junk-tailed stores, when the next block keeps enough
+// bytes to cover the junk; otherwise through the pending word, which stores
+// only whole words of kept bytes. The pending bytes are flushed with an 8-byte
+// store before either of the first two ways, whose stores then cover its junk.
+// `blocks.next()` gives the text's blocks in order, up to the one that holds
+// the terminator; the written terminator is returned. A source whose blocks
+// are seldom kept whole sets kOftenWhole false: the gathered stores serve for
+// those too, which spares a branch that would be hard to predict.
+template <typename V, typename BlockSource>
+LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
+    PendingBytes pending{write};
+    LoadedBlock<V> current = blocks.next();
+    for (;;) {
+        if (current.holds_end) {
+            push_block(pending, current);
+            pending.finish();
+            return pending.write + pending.count;
+        }
+        const LoadedBlock<V> next = blocks.next();
+        const bool next_covers = ones(next.dropped) <= V::kLanes - 8;
+        const bool whole = BlockSource::kOftenWhole && current.dropped == 0;
+        if (whole || next_covers) {
+            __builtin_memcpy(pending.write, &pending.bytes, 8);
+            char* gathered = pending.write + pending.count;
+            if (whole) {
+                current.bytes.storeu(gathered);
+                gathered += V::kLanes;
+            } else {
+                gathered = store_gathered(gathered, current);
+            }
+            pending = PendingBytes{gathered};
+        } else {
+            push_block(pending, current);
+        }
+        current = next;
+    }
+}
+
+// The blocks of a text with the lanes equal to either byte of a pair dropped.
+template <typename V>
+struct BlocksDroppingPair {
+    using Block = Blocks<V::kLanes>;
+    static constexpr bool kOftenWhole = true;
+
+    const char* block;
+    std::uint32_t outside;
+    PairTest<V> is_removed;
+
+    LORVANE_HELPER LoadedBlock<V> next() {
+        const V v = V::load(block);
+        const std::uint32_t nul = (v == V::zero()).lanes() & ~outside;
+        std::uint32_t dropped = is_removed(v).lanes() | outside;
+        if (nul != 0) {
+            dropped |= ~below_lowest(nul) & Block::kAllLanes;
+        }
+        block += V::kLanes;
+        outside = 0;
+        return {v, dropped, nul != 0};
+    }
+};
+
+template <typename V>
+LORVANE_BLOCK_READER void remove_bytes_gathering(char* text, BytePair removed) {
+    using Block = Blocks<V::kLanes>;
+    BlocksDroppingPair<V> blocks{Block::of(text), Block::lanes_before(text), PairTest<V>(removed)};
+    compact<V>(text, blocks);
+}
+
+// fold_ascii on every lane: the lanes from 'A' to 'Z' are those whose
+// distance from 'A' is at most 'Z' - 'A', unsigned.
+template <typename V>
+LORVANE_HELPER V fold(V v) {
+    const V from_a = v - V::splat('A');
+    const V upper = V::min(from_a, V::splat('Z' - 'A')) == from_a;
+    return v | (upper & V::splat(0x20));
+}
+
+// The blocks of a text with the bytes of the pattern's occurrences dropped.
+// Bit i of a block's starts is set when the pattern matches from lane i: lane
+// i + j is compared with the pattern's byte j through a load from the block's
+// lane j on, which reaches into the next block only when this one holds no
+// terminator, and then no further than the next block's end (the pattern is
+// at most 16 bytes, a block at least 16). Bytes past the terminator need no
+// mask there, as a match that reached them would have to match the terminator
+// first. Occurrences are taken left to right, each starting after the last
+// one ends; `covered_` carries the lanes of one that runs into the next block.
+template <typename V, bool kFolded>
+class BlocksDroppingPattern {
+    using Block = Blocks<V::kLanes>;
+
+  public:
+    static constexpr bool kOftenWhole = false;
+
+    LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
+        : block_(Block::of(read)),
+          outside_(Block::lanes_before(read)),
+          length_(pattern.length),
+          occurrence_((std::uint32_t{1} << length_) - 1) {
+        for (std::size_t j = 0; j < length_; ++j) {
+            keyed_[j] = V::splat(pattern.keyed[j]);
+        }
+        for (std::size_t shift = 1; shift < length_ && !overlaps_; ++shift) {
+            overlaps_ =
+                __builtin_memcmp(pattern.keyed, pattern.keyed + shift, length_ - shift) == 0;
+        }
+    }
+
+    LORVANE_HELPER LoadedBlock<V> next() {
+        const V v = V::load(block_);
+        const std::uint32_t nul = (v == V::zero()).lanes() & ~outside_;
+        std::uint32_t starts = nul != 0 ? starts_before(v, below_lowest(nul)) : starts_at();
+        starts &= ~outside_ & ~covered_;
+        std::uint32_t dropped = covered_ | outside_;
+        if (overlaps_) {
+            dropped |= take_left_to_right(starts);
+        } else {
+            dropped |= take_all(starts);
+        }
+        if (nul != 0) {
+            dropped |= ~below_lowest(nul) & Block::kAllLanes;
+            terminator_ = block_ + lowest_bit(nul);
+        }
+        block_ += V::kLanes;
+        outside_ = 0;
+        return {v, dropped, nul != 0};
+    }
+
+    const char* terminator() const { return terminator_; }
+
+  private:
+    // The lanes of the occurrences at `starts`, none of which can overlap
+    // another; sets `covered_` for the next block. Since the occurrences are
+    // disjoint, adding the n shifted copies of `starts` carries nowhere and
+    // sets the same bits as or-ing them: one multiplication.
+    LORVANE_HELPER std::uint32_t take_all(std::uint32_t starts) {
+        const std::uint64_t spread = std::uint64_t{starts} * occurrence_;
+        covered_ = static_cast<std::uint32_t>(spread >> V::kLanes);
+        return static_cast<std::uint32_t>(spread) & Block::kAllLanes;
+    }
+
+    // The lanes of the occurrences at `starts` taken left to right, each one
+    // starting after the last one ends; sets `covered_` for the next block.
+    LORVANE_HELPER std::uint32_t take_left_to_right(std::uint32_t starts) {
+        std::uint32_t taken = 0;
+        covered_ = 0;
+        while (starts != 0) {
+            const unsigned start = lowest_bit(starts);
+            const std::size_t stop = start + length_;
+            if (stop >= V::kLanes) {
+                covered_ = (std::uint32_t{1} << (stop - V::kLanes)) - 1;
+                return taken | (Block::kAllLanes << start & Block::kAllLanes);
+            }
+            taken |= occurrence_ << start;
+            starts &= ~std::uint32_t{0} << stop;
+        }
+        return taken;
+    }
+
+    static LORVANE_HELPER V keyed(V v) { return kFolded ? fold(v) : v; }
+
+    // For a block that holds no terminator.
+    LORVANE_HELPER std::uint32_t starts_at() const {
+        V starts = keyed(V::loadu(block_)) == keyed_[0];
+        for (std::size_t j = 1; j < length_; ++j) {
+            starts = starts & (keyed(V::loadu(block_ + j)) == keyed_[j]);
+        }
+        return starts.lanes();
+    }
+
+    // For the block `v` that holds the terminator, whose lanes before it are
+    // `inside`: no lane after it is read.
+    LORVANE_HELPER std::uint32_t starts_before(V v, std::uint32_t inside) const {
+        const V k = keyed(v);
+        std::uint32_t starts = inside;
+        for (std::size_t j = 0; j < length_; ++j) {
+            starts &= ((k == keyed_[j]).lanes() & inside) >> j;
+        }
+        return starts;
+    }
+
+    const char* block_;
+    std::uint32_t outside_;
+    std::size_t length_;
+    // The lanes of an occurrence at lane 0.
+    std::uint32_t occurrence_;
+    // Whether two occurrences can overlap: whether the pattern ends with a
+    // proper prefix of itself.
+    bool overlaps_ = false;
+    V keyed_[kShortPatternMax] = {};
+    std::uint32_t covered_ = 0;
+    const char* terminator_ = nullptr;
+};
+
+template <typename V, bool kFolded>
+LORVANE_HELPER RemovalEnds remove_pattern_blocks(char* write, const char* read,
+                                                 const ShortPattern& pattern) {
+    BlocksDroppingPattern<V, kFolded> blocks(read, pattern);
+    char* new_terminator = compact<V>(write, blocks);
+    return {blocks.terminator(), new_terminator};
+}
+
+template <typename V>
+LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* read,
+                                                      const ShortPattern& pattern) {
+    return pattern.folded ? remove_pattern_blocks<V, true>(write, read, pattern)
+                          : remove_pattern_blocks<V, false>(write, read, pattern);
+}
+
+}  // namespace
+}  // namespace lorvane::kernels::generic
+
+#endif  // LORVANE_KERNELS_GENERIC_REWRITES_H_
