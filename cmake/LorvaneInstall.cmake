@@ -61,17 +61,21 @@ endif()
 lorvane_pkgconfig_dir(lorvane_pc_libdir "${CMAKE_INSTALL_LIBDIR}")
 lorvane_pkgconfig_dir(lorvane_pc_includedir "${CMAKE_INSTALL_INCLUDEDIR}")
 
-# The static library names the C++ runtime it needs in its link interface;
-# the .pc names the same libraries.
+# The C++ runtime a static library needs, as its CMake target names it: in
+# Libs for a static build, in Libs.private beside a shared one.
 set(lorvane_pc_cflags "")
-set(lorvane_pc_runtime "")
+get_target_property(lorvane_runtime_libs lorvane_textlib_public LORVANE_CXX_RUNTIME)
+set(lorvane_runtime_flags "")
+foreach(lib IN LISTS lorvane_runtime_libs)
+  string(APPEND lorvane_runtime_flags " -l${lib}")
+endforeach()
 if(BUILD_SHARED_LIBS)
   set(lorvane_pc_cflags " -DLORVANE_SHARED")
+  set(lorvane_pc_runtime "")
+  set(lorvane_pc_private "Libs.private:${lorvane_runtime_flags}")
 else()
-  get_target_property(lorvane_runtime_libs lorvane_textlib_public INTERFACE_LINK_LIBRARIES)
-  foreach(lib IN LISTS lorvane_runtime_libs)
-    string(APPEND lorvane_pc_runtime " -l${lib}")
-  endforeach()
+  set(lorvane_pc_runtime "${lorvane_runtime_flags}")
+  set(lorvane_pc_private "")
 endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/lorvane.pc.in" "${PROJECT_BINARY_DIR}/lorvane.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/lorvane.pc"

@@ -14,9 +14,11 @@ if(NOT LORVANE_INSTALL OR NOT BUILD_SHARED_LIBS OR NOT TARGET LorvaneTest)
                       "LORVANE_BUILD_SELFCHECK on")
 endif()
 
-# The static library of the development package, archived from the objects
-# of the shared one: one compilation gives both.
-add_library(lorvane_textlib_static STATIC $<TARGET_OBJECTS:lorvane_textlib>)
+# The static library of the development package, from objects of its own:
+# those of the shared library mark the routines for export, which a shared
+# object built from the static library must not do unless its author says so.
+lorvane_add_objects(lorvane_textlib_static_objects)
+add_library(lorvane_textlib_static STATIC $<TARGET_OBJECTS:lorvane_textlib_static_objects>)
 set_target_properties(lorvane_textlib_static PROPERTIES OUTPUT_NAME lorvane)
 install(TARGETS lorvane_textlib_static
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Lorvane_Development

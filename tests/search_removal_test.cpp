@@ -58,6 +58,26 @@ TEST(Tcsistr, FindsFirstOccurrenceFoldingOnlyAsciiLetters) {
     }
 }
 
+// Patterns of up to 8 bytes are compared with 8 text bytes at once: at every
+// length, a decoy that differs in one byte, then the pattern in the other
+// case, with enough text after it for a whole word.
+TEST(Tcsistr, ShortPatternsMatchInEveryByte) {
+    const std::string pattern = "QuIcKbRo";
+    const std::string other_case = "qUiCkBrO";
+    const std::string padding(32, '_');
+    for (std::size_t length = 1; length <= pattern.size(); ++length) {
+        for (std::size_t differs = 0; differs < length; ++differs) {
+            std::string decoy = pattern.substr(0, length);
+            decoy[differs] = '~';
+            const std::string text = decoy + "." + other_case.substr(0, length) + padding;
+            SCOPED_TRACE(text + " / " + pattern.substr(0, length));
+            FilledText filled(text);
+            EXPECT_EQ(_tcsistr(filled.text(), pattern.substr(0, length).c_str()),
+                      filled.text() + length + 1);
+        }
+    }
+}
+
 TEST(Tcsistr, NullTextGivesNull) {
     EXPECT_EQ(_tcsistr(nullptr, "x"), nullptr);
     EXPECT_EQ(_tcsistr(nullptr, nullptr), nullptr);

@@ -116,7 +116,9 @@ std::optional<int> wait_for_exit(pid_t child, std::chrono::milliseconds limit) {
 }
 
 void exec_selfcheck() {
-    execl(kSelfCheckPath, kSelfCheckPath, static_cast<char*>(nullptr));
+    // The kernel cannot start a cross build's program: the emulator does.
+    const char* const command[] = {LORVANE_TEST_LAUNCHER kSelfCheckPath, nullptr};
+    execvp(command[0], const_cast<char* const*>(command));
     _exit(127);
 }
 

@@ -39,7 +39,8 @@ bool eventually(const std::function<bool()>& condition,
 // `limit`, kills it, reaps it and returns nullopt.
 std::optional<int> wait_for_exit(pid_t child, std::chrono::milliseconds limit = kPatience);
 
-// Replaces the child process with the self-check program; never returns.
+// Replaces the child process with the self-check program, started through
+// the emulator in a cross build; never returns.
 [[noreturn]] void exec_selfcheck();
 
 }  // namespace lorvane::selfcheck_test

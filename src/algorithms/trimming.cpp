@@ -93,11 +93,8 @@ const char* skip_leading_members(const char* text, const char* set) {
         }
         return text + kernels::active_kernels().leading_members(text, few);
     }
-    const bytes::ByteSet members(set);
-    while (*text != '\0' && members.contains(byte_at(text))) {
-        ++text;
-    }
-    return text;
+    return text +
+           kernels::active_kernels().leading_members_of_table(text, bytes::as_nibble_table(set));
 }
 
 void zero_trailing_members(char* text, const char* set) {

@@ -43,4 +43,14 @@ bool as_small_set(const char* set, SmallSet* small) {
     return count > 0;
 }
 
+kernels::NibbleTable as_nibble_table(const char* set) {
+    kernels::NibbleTable table{};
+    for (; *set != '\0'; ++set) {
+        const auto b = static_cast<unsigned char>(*set);
+        unsigned char* rows = b < 0x80 ? table.low_rows : table.high_rows;
+        rows[b & 15] = static_cast<unsigned char>(rows[b & 15] | 1u << (b >> 4 & 7));
+    }
+    return table;
+}
+
 }  // namespace lorvane::bytes

@@ -21,6 +21,9 @@ LoweringClass bytes_lowering_to(unsigned char target);
 // The members of `set` as a SmallSet, when it has one to four of them.
 bool as_small_set(const char* set, SmallSet* small);
 
+// The members of `set`, any number of them, as a NibbleTable.
+kernels::NibbleTable as_nibble_table(const char* set);
+
 }  // namespace lorvane::bytes
 
 #endif  // LORVANE_BYTES_BYTE_CLASSES_H_

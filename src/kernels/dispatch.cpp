@@ -1,5 +1,6 @@
 #include "kernels/dispatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 
@@ -27,12 +28,9 @@ const KernelSetInfo& best_set() {
     if (LORVANE_UNDER_VALGRIND()) {
         return kPortableSet;
     }
-    for (const KernelSetInfo* set : kByPreference) {
-        if (set->runs_here()) {
-            return *set;
-        }
-    }
-    return kPortableSet;
+    const auto* found = std::find_if(std::begin(kByPreference), std::end(kByPreference),
+                                     [](const KernelSetInfo* set) { return set->runs_here(); });
+    return found != std::end(kByPreference) ? **found : kPortableSet;
 }
 
 // Null until the first call chooses; constant-initialized, so no call can see

@@ -30,6 +30,14 @@ struct SmallSet {
     unsigned char members[4];
 };
 
+// Any set of byte values as two tables indexed by a byte's low four bits:
+// bit r of low_rows[l] is set when byte 16 * r + l is a member, bit r of
+// high_rows[l] when byte 16 * (r + 8) + l is. Zero is never a member.
+struct NibbleTable {
+    unsigned char low_rows[16];
+    unsigned char high_rows[16];
+};
+
 // What a substring search hands to the candidate scan: two offsets into the
 // pattern and, at each, the two byte values that may match there.
 struct CandidateFilter {
@@ -93,6 +101,9 @@ struct KernelSet {
     // is never a member, so the count stops at it at the latest.
     std::size_t (*leading_members)(const char* text, SmallSet set);
 
+    // The same for a set of any size.
+    std::size_t (*leading_members_of_table)(const char* text, const NibbleTable& set);
+
     // Scans from `from` (inside a text) for positions that pass `filter`;
     // the caller knows that no byte from `from` to `clear` is the terminator
     // (`clear` may lie before `from`).
@@ -114,6 +125,7 @@ void remove_bytes(char* text, BytePair removed);
 void replace_bytes(char* text, BytePair replaced, unsigned char replacement);
 std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set);
 std::size_t leading_members(const char* text, SmallSet set);
+std::size_t leading_members_of_table(const char* text, const NibbleTable& set);
 CandidateScan scan_candidates(const CandidateFilter& filter, const char* from, const char* clear);
 RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern);
 }  // namespace portable
@@ -125,6 +137,7 @@ inline constexpr KernelSet kPortableKernels = {
     portable::replace_bytes,
     portable::zero_trailing_members,
     portable::leading_members,
+    portable::leading_members_of_table,
     portable::scan_candidates,
     portable::remove_short_pattern,
 };
@@ -143,9 +156,10 @@ inline bool always_runs() {
     return true;
 }
 
-// The entry of a set whose instructions this build's target lacks.
-constexpr KernelSetInfo not_built(const char* name) {
-    return {name, [] { return false; }, &kPortableKernels};
+// For a set whose instructions this build's target lacks; its entry still
+// names it, with the portable table.
+inline bool never_runs() {
+    return false;
 }
 
 // Every kernel set, each defined in its own file; a set whose instructions

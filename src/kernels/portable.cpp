@@ -276,6 +276,17 @@ std::size_t leading_members(const char* text, SmallSet set) {
     return count == kWordBytes ? leading_by_words(p, count, set) : count;
 }
 
+std::size_t leading_members_of_table(const char* text, const NibbleTable& set) {
+    std::size_t count = 0;
+    for (;; ++count) {
+        const auto b = static_cast<unsigned char>(text[count]);
+        const unsigned char rows = b < 0x80 ? set.low_rows[b & 15] : set.high_rows[b & 15];
+        if ((rows >> (b >> 4 & 7) & 1) == 0) {
+            return count;
+        }
+    }
+}
+
 }  // namespace portable
 
 const KernelSetInfo kPortableSet = {"portable", always_runs, &kPortableKernels};

@@ -157,12 +157,17 @@ Searcher<kFolded>::Searcher(const char* pattern, std::size_t pattern_length)
       length_(pattern_length),
       filter_(make_filter<kFolded>(pattern, pattern_length)),
       kernels_(active_kernels()) {
+    // The word and its mask are laid out in memory as the text's 8 bytes are
+    // loaded, so the comparison holds in either byte order.
     if (pattern_length <= 8) {
+        unsigned char keyed[8] = {};
+        unsigned char compared[8] = {};
         for (std::size_t i = 0; i < pattern_length; ++i) {
-            word_ |= std::uint64_t{key_at<kFolded>(pattern, i)} << (8 * i);
+            keyed[i] = key_at<kFolded>(pattern, i);
+            compared[i] = 0xFF;
         }
-        word_mask_ = pattern_length == 8 ? ~std::uint64_t{0}
-                                         : (std::uint64_t{1} << (8 * pattern_length)) - 1;
+        std::memcpy(&word_, keyed, 8);
+        std::memcpy(&word_mask_, compared, 8);
     }
 }
 

@@ -38,6 +38,9 @@ struct NeonVector {
     friend LORVANE_HELPER NeonVector operator&(NeonVector a, NeonVector b) {
         return {vandq_u8(a.v, b.v)};
     }
+    friend LORVANE_HELPER NeonVector operator^(NeonVector a, NeonVector b) {
+        return {veorq_u8(a.v, b.v)};
+    }
     friend LORVANE_HELPER NeonVector operator-(NeonVector a, NeonVector b) {
         return {vsubq_u8(a.v, b.v)};
     }
@@ -58,6 +61,12 @@ struct NeonVector {
     LORVANE_HELPER bool any() const { return vmaxvq_u8(v) != 0; }
     LORVANE_HELPER std::size_t sum_bytes() const { return vaddlvq_u8(v); }
 
+    static LORVANE_HELPER NeonVector lookup(NeonVector table, NeonVector indices) {
+        return {vqtbl1q_u8(table.v, indices.v)};
+    }
+    static LORVANE_HELPER NeonVector high_nibbles(NeonVector v) { return {vshrq_n_u8(v.v, 4)}; }
+    static LORVANE_HELPER NeonVector repeat16(const unsigned char* p) { return {vld1q_u8(p)}; }
+
     // A table lookup zeroes the lanes whose index is out of range, as 0x80 is.
     static LORVANE_HELPER generic::GatheredHalf gather_half(NeonVector v, unsigned /*half*/,
                                                             std::uint64_t low, std::uint64_t high) {
@@ -77,7 +86,7 @@ const KernelSetInfo kNeonSet = {"neon", always_runs, &kNeonKernels};
 
 #else
 
-const lorvane::kernels::KernelSetInfo lorvane::kernels::kNeonSet =
-    lorvane::kernels::not_built("neon");
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kNeonSet = {
+    "neon", lorvane::kernels::never_runs, &lorvane::kernels::kPortableKernels};
 
 #endif

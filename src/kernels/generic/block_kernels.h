@@ -15,7 +15,13 @@
 //   m.lanes()           of a compare result: bit i set when lane i is all ones
 //   m.any()             of a compare result: whether any lane is all ones
 //   v.sum_bytes()       the sum of the lanes, unsigned
-//   V::kCanGather       whether V::gather_half exists:
+//   V::kCanGather       whether V::gather_half, V::lookup, V::high_nibbles,
+//                       V::repeat16 and a ^ b exist:
+//   V::lookup(t, i)     in each lane, the byte of t's 16-byte group at the
+//                       lane's index in i when below 16; 0 when the index
+//                       has its high bit set
+//   V::high_nibbles(v)  each lane shifted right by four
+//   V::repeat16(p)      the 16 bytes at p in every 16-byte group
 //   V::gather_half(v, half, low, high)
 //                       the two 8-byte groups of the 16-byte half `half` of v,
 //                       each permuted by its control word (`low` for the first
@@ -38,7 +44,7 @@ namespace lorvane::kernels::generic {
 namespace {
 
 // The portable table with every kernel V does better put in its place. A layer
-// that cannot gather keeps the portable short-pattern removal.
+// that cannot gather keeps the portable short-pattern removal and table scan.
 template <typename V>
 constexpr KernelSet block_kernels() {
     KernelSet set = kPortableKernels;
@@ -51,6 +57,7 @@ constexpr KernelSet block_kernels() {
     if constexpr (V::kCanGather) {
         set.remove_bytes = remove_bytes_gathering<V>;
         set.remove_short_pattern = remove_short_pattern<V>;
+        set.leading_members_of_table = leading_members_of_table<V>;
     } else {
         set.remove_bytes = remove_bytes_lane_by_lane<V>;
     }

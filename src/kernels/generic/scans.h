@@ -147,6 +147,65 @@ LORVANE_BLOCK_READER std::size_t leading_members(const char* text, SmallSet set)
     }
 }
 
+// The lanes that are not members of a NibbleTable: each lane's row bits are
+// looked up by its low four bits in both tables, with the high bit kept in the
+// index so that only the lane's own table answers (a lookup at an index with
+// the high bit set gives zero), and tested against the bit of its row; for
+// layers that can look bytes up.
+template <typename V>
+struct NibbleTableTest {
+    V low_rows;
+    V high_rows;
+    V row_bit;
+
+    LORVANE_HELPER explicit NibbleTableTest(const NibbleTable& set)
+        : low_rows(V::repeat16(set.low_rows)),
+          high_rows(V::repeat16(set.high_rows)),
+          row_bit(V::repeat16(kRowBits)) {}
+
+    LORVANE_HELPER V non_members(V v) const {
+        const V index = v & V::splat(0x8F);
+        const V rows = V::lookup(low_rows, index) | V::lookup(high_rows, index ^ V::splat(0x80));
+        return (rows & V::lookup(row_bit, V::high_nibbles(v))) == V::zero();
+    }
+
+    static constexpr unsigned char kRowBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                                   1, 2, 4, 8, 16, 32, 64, 128};
+};
+
+// As leading_members, for a set of any size.
+template <typename V>
+LORVANE_BLOCK_READER std::size_t leading_members_of_table(const char* text,
+                                                          const NibbleTable& set) {
+    using Block = Blocks<V::kLanes>;
+    constexpr unsigned kLanes = V::kLanes;
+    const NibbleTableTest<V> test(set);
+    const char* block = Block::of(text);
+    std::uint32_t other = test.non_members(V::load(block)).lanes() & ~Block::lanes_before(text);
+    if (other != 0) {
+        return lowest_bit(other) - Block::offset(text);
+    }
+    block += kLanes;
+    if ((Block::address(block) & kLanes) != 0) {
+        other = test.non_members(V::load(block)).lanes();
+        if (other != 0) {
+            return distance(text, block) + lowest_bit(other);
+        }
+        block += kLanes;
+    }
+    for (;; block += 2 * kLanes) {
+        const V low = test.non_members(V::load(block));
+        const V high = test.non_members(V::load(block + kLanes));
+        if ((low | high).any()) {
+            other = low.lanes();
+            if (other != 0) {
+                return distance(text, block) + lowest_bit(other);
+            }
+            return distance(text, block) + kLanes + lowest_bit(high.lanes());
+        }
+    }
+}
+
 // Candidates are tested 64 start positions at a time. Before the bytes at
 // both filter offsets are loaded (unaligned), every aligned block they touch
 // has been checked for the terminator, so no load reaches past the block that

@@ -51,6 +51,9 @@ struct Avx2Vector {
     friend LORVANE_HELPER Avx2Vector operator&(Avx2Vector a, Avx2Vector b) {
         return {_mm256_and_si256(a.v, b.v)};
     }
+    friend LORVANE_HELPER Avx2Vector operator^(Avx2Vector a, Avx2Vector b) {
+        return {_mm256_xor_si256(a.v, b.v)};
+    }
     friend LORVANE_HELPER Avx2Vector operator-(Avx2Vector a, Avx2Vector b) {
         return {_mm256_sub_epi8(a.v, b.v)};
     }
@@ -73,6 +76,16 @@ struct Avx2Vector {
             _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
         return static_cast<std::size_t>(_mm_cvtsi128_si64(pair)) +
                static_cast<std::size_t>(_mm_extract_epi64(pair, 1));
+    }
+
+    static LORVANE_HELPER Avx2Vector lookup(Avx2Vector table, Avx2Vector indices) {
+        return {_mm256_shuffle_epi8(table.v, indices.v)};
+    }
+    static LORVANE_HELPER Avx2Vector high_nibbles(Avx2Vector v) {
+        return {_mm256_and_si256(_mm256_srli_epi16(v.v, 4), _mm256_set1_epi8(0x0F))};
+    }
+    static LORVANE_HELPER Avx2Vector repeat16(const unsigned char* p) {
+        return {_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
     }
 
     static LORVANE_HELPER generic::GatheredHalf gather_half(Avx2Vector v, unsigned half,
@@ -114,7 +127,7 @@ const KernelSetInfo kAvx2Set = {"avx2", runs_here, &kAvx2Kernels};
 
 #else
 
-const lorvane::kernels::KernelSetInfo lorvane::kernels::kAvx2Set =
-    lorvane::kernels::not_built("avx2");
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kAvx2Set = {
+    "avx2", lorvane::kernels::never_runs, &lorvane::kernels::kPortableKernels};
 
 #endif

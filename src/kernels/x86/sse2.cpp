@@ -72,7 +72,7 @@ const KernelSetInfo kSse2Set = {"sse2", always_runs, &kSse2Kernels};
 
 #else
 
-const lorvane::kernels::KernelSetInfo lorvane::kernels::kSse2Set =
-    lorvane::kernels::not_built("sse2");
+const lorvane::kernels::KernelSetInfo lorvane::kernels::kSse2Set = {
+    "sse2", lorvane::kernels::never_runs, &lorvane::kernels::kPortableKernels};
 
 #endif
