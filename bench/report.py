@@ -133,7 +133,7 @@ def target_rows(results):
             if r is not None and (slowest is None or r < slowest[0]):
                 slowest = (r, k)
     if slowest:
-        t.add("`_tcsistr` never slower than `strcasestr` (the worst input)", slowest[1],
+        t.add("`_tcsistr` never slower than `strcasestr` (worst: %s)" % slowest[1][0], slowest[1],
               slowest[0], "≥ 1×", lambda v: v >= 1, "")
     for size in ("64KiB", "64MiB"):
         for job in sorted({k[0] for k in results if k[1:] == ("english", size)
