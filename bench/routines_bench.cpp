@@ -10,7 +10,7 @@
 //
 // Options of its own, besides Google Benchmark's:
 //   --lorvane_kernels=NAME  runs the `lorvane` lines on that kernel set
-//                           (portable, sse2, avx2 where this CPU has them).
+//                           (portable, sse2, avx2, neon: one this CPU runs).
 #include <strings.h>
 
 #ifdef LORVANE_HAVE_HYPERSCAN
