@@ -82,46 +82,119 @@ def results_table(results):
     return "\n".join(lines)
 
 
+def seconds(results, key, subject):
+    entry = results.get(key, {}).get(subject)
+    return None if not entry or "error" in entry else entry["seconds"]
+
+
+def label(key):
+    return "%s %s" % key[1:]
+
+
+class Targets:
+    """Rows of (target, input, measured, required, holds) for the target table.
+
+    A speed target compares lorvane's speed with a peer's in the same job (the
+    peer's time over lorvane's); a time target compares lorvane's time with
+    another's, possibly in another job on the same text."""
+
+    def __init__(self, results):
+        self.results = results
+        self.rows = []
+
+    def add(self, text, key, value, required, holds, unit):
+        measured = "not measured" if value is None else "%.2f×%s" % (value, unit)
+        verdict = "n/a" if value is None else ("yes" if holds(value) else "**no**")
+        self.rows.append((text, label(key), measured, required + unit, verdict))
+
+    def speed(self, text, key, peer, at_least):
+        lib, other = seconds(self.results, key, "lorvane"), seconds(self.results, key, peer)
+        value = None if lib is None or other is None else other / lib
+        self.add(text, key, value, "≥ %g×" % at_least, lambda v: v >= at_least, "")
+
+    def time(self, text, key, base_key, base, at_most):
+        lib, other = seconds(self.results, key, "lorvane"), seconds(self.results, base_key, base)
+        value = None if lib is None or other is None else lib / other
+        self.add(text, key, value, "≤ %g×" % at_most, lambda v: v <= at_most, " the time")
+
+
 def target_rows(results):
-    """(target, measured, met) for each target of the performance issue."""
-    rows = []
+    """The targets of the performance issues, each with its input."""
+    t = Targets(results)
     big = ("english", "64MiB")
-
-    def key(job):
-        return (job,) + big
-
-    def add(text, value, met, detail=""):
-        rows.append((text, "n/a" if value is None else "%.2f×%s" % (value, detail), met))
-
-    for job in [k[0] for k in results if k[0].startswith("istr-") and k[1:] == big]:
-        r = ratio(results, key(job), "glibc strcasestr", "lorvane")
-        add("`_tcsistr` ≥ 4× glibc `strcasestr` (%s)" % job, r, r is not None and r >= 4)
+    search_jobs = [k[0] for k in results if k[0].startswith("istr-") and k[1:] == big]
+    for job in search_jobs:
+        t.speed("`_tcsistr` ≥ 4× glibc `strcasestr` (%s)" % job, (job,) + big,
+                "glibc strcasestr", 4)
     slowest = None
     for k in results:
         if k[0].startswith("istr-"):
             r = ratio(results, k, "glibc strcasestr", "lorvane")
             if r is not None and (slowest is None or r < slowest[0]):
-                slowest = (r, "/".join(k))
+                slowest = (r, k)
     if slowest:
-        add("`_tcsistr` never slower than `strcasestr` (worst input: %s)" % slowest[1],
-            slowest[0], slowest[0] >= 1)
-    for job, base, limit, label in [("ccnt", "glibc strlen", 1.5, "`_tcsccnt` within 1.5× `strlen`"),
-                                    ("rtrim", "glibc strlen", 1.5, "`_tcsrtrim` within 1.5× `strlen`"),
-                                    ("crep", "memcpy", 1.5, "`_tcscrep` within 1.5× `memcpy`"),
-                                    ("icrep", "memcpy", 1.5, "`_tcsicrep` within 1.5× `memcpy`"),
-                                    ("crem", "memcpy", 3, "`_tcscrem` within 3× `memcpy`"),
-                                    ("icrem", "memcpy", 3, "`_tcsicrem` within 3× `memcpy`"),
-                                    ("zdup", "glibc strdup", 1.3, "`_tcszdup` within 1.3× `strdup`")]:
-        r = ratio(results, key(job), "lorvane", base)
-        add(label, r, r is not None and r <= limit, " the time")
-    for job, peer, label in [("crem", "byte loop", "`_tcscrem` ≥ 3× the byte loop"),
-                             ("icrem", "byte loop", "`_tcsicrem` ≥ 3× the byte loop"),
-                             ("strrem", "boost erase_all", "`_tcsstrrem` ≥ 10× Boost `erase_all`"),
-                             ("istrrem", "boost ierase_all", "`_tcsistrrem` ≥ 10× Boost `ierase_all`"),
-                             ("istrrep", "boost ireplace_all_copy",
-                              "`_tcsistrrep` ≥ 10× Boost `ireplace_all_copy`")]:
-        r = ratio(results, key(job), peer, "lorvane")
-        add(label, r, r is not None and r >= (3 if "byte loop" in peer else 10))
+        t.add("`_tcsistr` never slower than `strcasestr` (worst: %s)" % slowest[1][0], slowest[1],
+              slowest[0], "≥ 1×", lambda v: v >= 1, "")
+    for size in ("64KiB", "64MiB"):
+        for job in sorted({k[0] for k in results if k[1:] == ("english", size)
+                           and re.match(r"istr-(rare|common)-", k[0])},
+                          key=lambda j: (j.split("-")[1], int(j.split("-")[2]))):
+            t.speed("`_tcsistr` ≥ 1× Hyperscan (%s)" % job, (job, "english", size), "hyperscan", 1)
+    for size, share in (("64KiB", 0.5), ("64MiB", 0.8)):
+        for job in sorted({k[0] for k in results if k[1:] == ("english", size)
+                           and k[0].startswith("istr-rare-")}, key=lambda j: int(j.split("-")[2])):
+            t.speed("`_tcsistr` ≥ %d%% of `strlen`'s speed (%s)" % (share * 100, job),
+                    (job, "english", size), "glibc strlen", share)
+    for job, base, limit, text in [("ccnt", "glibc strlen", 1.5, "`_tcsccnt` within 1.5× `strlen`"),
+                                   ("rtrim", "glibc strlen", 1.5, "`_tcsrtrim` within 1.5× `strlen`"),
+                                   ("crep", "memcpy", 1.5, "`_tcscrep` within 1.5× `memcpy`"),
+                                   ("icrep", "memcpy", 1.5, "`_tcsicrep` within 1.5× `memcpy`"),
+                                   ("crem", "memcpy", 3, "`_tcscrem` within 3× `memcpy`"),
+                                   ("icrem", "memcpy", 3, "`_tcsicrem` within 3× `memcpy`"),
+                                   ("zdup", "glibc strdup", 1.3, "`_tcszdup` within 1.3× `strdup`")]:
+        t.time(text, (job,) + big, (job,) + big, base, limit)
+    for size in ("1MiB", "16MiB"):
+        key = ("rtrim", "all-matches", size)
+        t.time("`_tcsrtrim` ≥ 0.5× the speed of `strlen`, all spaces", key, key, "glibc strlen", 2)
+    for job, peer, at_least, text in [
+            ("crem", "byte loop", 3, "`_tcscrem` ≥ 3× the byte loop"),
+            ("icrem", "byte loop", 3, "`_tcsicrem` ≥ 3× the byte loop"),
+            ("strrem", "boost erase_all", 10, "`_tcsstrrem` ≥ 10× Boost `erase_all`"),
+            ("istrrem", "boost ierase_all", 10, "`_tcsistrrem` ≥ 10× Boost `ierase_all`"),
+            ("istrrep", "boost ireplace_all_copy", 10,
+             "`_tcsistrrep` ≥ 10× Boost `ireplace_all_copy`")]:
+        t.speed(text, (job,) + big, peer, at_least)
+    # The replacement against the removal of its pattern on the same text.
+    for key, removal in ((("istrrep",) + big, ("istrrem-the",) + big),
+                         (("istrrep", "all-matches", "16MiB"), ("istrrem", "all-matches", "16MiB"))):
+        t.time("`_tcsistrrep` length + fill within 2× `_tcsistrrem`'s time", key, removal,
+               "lorvane", 2)
+        t.speed("`_tcsistrrep` ≥ 2× a `std::string` find/append loop", key,
+                "std::string find+append (lowercased)", 2)
+        t.speed("`_tcsistrrep` ≥ 1.5× a Hyperscan-driven replace", key, "hyperscan replace", 1.5)
+    for key in (("ltrim", "all-matches", "1MiB"), ("ltrim", "all-matches", "16MiB"),
+                ("ltrim-wide-set",) + big):
+        t.speed("`_tcsltrim` ≥ 1.2× `strspn` with the same set", key, "glibc strspn", 1.2)
+    return t.rows
+
+
+KERNEL_PEERS = ["lorvane", "glibc strcasestr", "glibc strlen", "glibc strspn", "byte loop", "memcpy"]
+
+
+def kernel_set_rows(results):
+    """(job, input, size, set, GB/s, {peer: speed ratio}) for each forced kernel set."""
+    rows = []
+    for key, subjects in results.items():
+        for name, entry in subjects.items():
+            m = re.match(r"lorvane\[(.*)\]$", name)
+            if not m or "error" in entry:
+                continue
+            ratios = {}
+            for peer in KERNEL_PEERS:
+                other = seconds(results, key, peer)
+                if other is not None:
+                    ratios[peer] = other / entry["seconds"]
+            rows.append(key + (m.group(1), entry["gbps"], ratios))
     return rows
 
 
@@ -216,16 +289,31 @@ def main():
     date = context.get("date", datetime.datetime.now().isoformat())
     parts = [BEGIN, "",
              "Run of %s on %s (%d CPUs at %.0f MHz as reported; the machine is shared, so only "
-             "ratios within one run mean anything). Medians of 3 repetitions."
-             % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0)), ""]
+             "ratios within one run mean anything). Medians of 3 repetitions. `lorvane` ran on "
+             "the %s kernel set."
+             % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0),
+                context.get("lorvane_kernels", "dispatched")), ""]
     for run in context.get("runs", [])[1:]:
         parts.append("- Run of %s: %s." % (run["date"], run["filter"]))
     parts += ["",
              "![GB/s per routine](%s)" % svg.split("/")[-1], "",
-             "### Targets (64 MiB English-like text unless said)", "",
-             "| target | measured | met |", "|---|---:|---|"]
-    for text, value, met in target_rows(results):
-        parts.append("| %s | %s | %s |" % (text, value, "yes" if met else "**no**"))
+             "### Targets", "",
+             "Measured is lorvane's speed over the peer's (the peer's time over lorvane's), or "
+             "lorvane's time over another's where it says \"the time\"; both in the same run.", "",
+             "| target | input | measured | required | holds |", "|---|---|---:|---:|---|"]
+    for row in target_rows(results):
+        parts.append("| %s | %s | %s | %s | %s |" % row)
+    parts += ["", "### Kernel sets forced",
+              "",
+              "The library with another kernel set forced, against the peers of its job: its "
+              "speed over theirs (over `lorvane` on the set dispatch chose, in the first column).",
+              "", "| job | input | size | set | GB/s | " + " | ".join(
+                  "× " + p.replace("glibc ", "") for p in KERNEL_PEERS) + " |",
+              "|---|---|---|---|---:|" + "---:|" * len(KERNEL_PEERS)]
+    for job, text, size, kernels, speed, ratios in kernel_set_rows(results):
+        parts.append("| %s | %s | %s | %s | %.3g | %s |" % (
+            job, text, size, kernels, speed,
+            " | ".join("%.2f" % ratios[p] if p in ratios else "-" for p in KERNEL_PEERS)))
     parts += ["", "### Linear time on adversarial inputs",
               "",
               "Time at 16 MiB over time at 1 MiB: 16 for a linear algorithm whose data stays in the "

@@ -7,7 +7,15 @@
 // answer is checked against the step-by-step model (or, where that model is
 // quadratic, against the library's portable kernels), so no benchmark ever
 // measures a wrong answer.
+//
+// Options of its own, besides Google Benchmark's:
+//   --lorvane_kernels=NAME  runs the `lorvane` lines on that kernel set
+//                           (portable, sse2, avx2, neon: one this CPU runs).
 #include <strings.h>
+
+#ifdef LORVANE_HAVE_HYPERSCAN
+#include <hs.h>
+#endif
 
 #include <absl/strings/ascii.h>
 #include <absl/strings/str_replace.h>
@@ -16,11 +24,14 @@
 #include <algorithm>
 #include <boost/algorithm/string.hpp>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +83,10 @@ struct Subject {
     // For a baseline that does another job: whether its answer is right for
     // `text`. Every other subject must give the job's expected answer.
     std::function<bool(const Work&, const std::string& text)> baseline_check = {};
+    // Given the text and pattern lowercased, as a case-sensitive peer needs
+    // them for a case-insensitive job; its answer must be the job's answer
+    // lowercased.
+    bool lowercased = false;
 };
 
 struct Job {
@@ -83,6 +98,13 @@ struct Job {
     std::function<void(Work&)> model;
     Answer model_answer = Answer::kText;
 };
+
+std::string lower_copy(std::string s) {
+    for (char& c : s) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+    }
+    return s;
+}
 
 std::string digest(const Work& work, Answer answer) {
     switch (answer) {
@@ -125,14 +147,31 @@ std::string expected_answer(const Job& job) {
     return cache[job.name] = answer;
 }
 
+// The text as `subject` is given it.
+std::shared_ptr<const std::string> text_for(const Job& job, const Subject& subject) {
+    return subject.lowercased ? std::make_shared<const std::string>(lower_copy(*job.text))
+                              : job.text;
+}
+
+bool right_answer(const Job& job, const Subject& subject, const Work& work) {
+    if (subject.baseline_check) {
+        return subject.baseline_check(work, *job.text);
+    }
+    if (subject.lowercased) {
+        return lower_copy(digest(work, subject.answer)) == lower_copy(expected_answer(job));
+    }
+    return digest(work, subject.answer) == expected_answer(job);
+}
+
 void measure(benchmark::State& state, const Job& job, const Subject& subject) {
+    const std::shared_ptr<const std::string> text = text_for(job, subject);
     Work work;
-    work.text = *job.text;
-    work.scratch.resize(job.text->size() + 8192);
+    work.text = *text;
+    work.scratch.resize(text->size() + 8192);
     bool checked = false;
     for (auto _ : state) {
         if (job.changes_text) {
-            work.text.assign(*job.text);
+            work.text.assign(*text);
         }
         const auto start = std::chrono::steady_clock::now();
         subject.run(work);
@@ -141,10 +180,7 @@ void measure(benchmark::State& state, const Job& job, const Subject& subject) {
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         if (!checked) {
             checked = true;
-            const bool right = subject.baseline_check
-                                   ? subject.baseline_check(work, *job.text)
-                                   : digest(work, subject.answer) == expected_answer(job);
-            if (!right) {
+            if (!right_answer(job, subject, work)) {
                 release(work);
                 state.SkipWithError("wrong answer");
                 break;
@@ -164,16 +200,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // included: Google Benchmark's own stopping rule counts only the timed
 // region, and would run a fast subject a billion times over 64 MiB copies.
 std::int64_t iterations_for(const Job& job, const Subject& subject, double budget) {
+    const std::shared_ptr<const std::string> text = text_for(job, subject);
     Work work;
-    work.text = *job.text;
-    work.scratch.resize(job.text->size() + 8192);
+    work.text = *text;
+    work.scratch.resize(text->size() + 8192);
     const auto start = std::chrono::steady_clock::now();
-    work.text.assign(*job.text);
+    work.text.assign(*text);
     subject.run(work);
     release(work);
     const double once = seconds_since(start);
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(budget / once), 3, 200000);
 }
+
+// Seconds of wall time per benchmark when --benchmark_min_time is given.
+double budget_override = 0;
 
 void register_job(const Job& job) {
     static const std::regex filter(benchmark::GetBenchmarkFilter().empty() ||
@@ -186,7 +226,9 @@ void register_job(const Job& job) {
         if (!std::regex_search(name, filter)) {
             continue;
         }
-        const double budget = shared->text->size() >= 16 * kMiB ? 1.0 : 0.25;
+        const double budget = budget_override > 0                 ? budget_override
+                              : shared->text->size() >= 16 * kMiB ? 1.0
+                                                                  : 0.25;
         benchmark::RegisterBenchmark(
             name.c_str(),
             [shared, i](benchmark::State& state) { measure(state, *shared, shared->subjects[i]); })
@@ -266,6 +308,133 @@ Subject strlen_subject() {
         }};
 }
 
+// Appends `text` to `out` with each occurrence of `pattern`, left to right
+// and never overlapping, replaced: the plain loop a caller writes with
+// std::string, on text already lowercased so that `find` can compare bytes.
+void find_append_replace(const std::string& text, const std::string& pattern,
+                         const std::string& replacement, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    std::size_t kept = 0;
+    for (std::size_t hit; (hit = text.find(pattern, kept)) != std::string::npos;
+         kept = hit + pattern.size()) {
+        out.append(text, kept, hit - kept);
+        out += replacement;
+    }
+    out.append(text, kept, std::string::npos);
+}
+
+#ifdef LORVANE_HAVE_HYPERSCAN
+// A caseless literal compiled for block mode, with its scratch space: made
+// once, outside the timed region, as a caller that searches for the same
+// pattern many times would keep them.
+class HyperscanLiteral {
+  public:
+    explicit HyperscanLiteral(const std::string& pattern) : length_(pattern.size()) {
+        hs_compile_error_t* error = nullptr;
+        if (hs_compile_lit(pattern.data(), HS_FLAG_CASELESS, pattern.size(), HS_MODE_BLOCK, nullptr,
+                           &database_, &error) != HS_SUCCESS) {
+            const std::string message = error->message;
+            hs_free_compile_error(error);
+            throw std::runtime_error("hs_compile_lit: " + message);
+        }
+        if (hs_alloc_scratch(database_, &scratch_) != HS_SUCCESS) {
+            hs_free_database(database_);
+            throw std::runtime_error("hs_alloc_scratch failed");
+        }
+    }
+    HyperscanLiteral(const HyperscanLiteral&) = delete;
+    HyperscanLiteral& operator=(const HyperscanLiteral&) = delete;
+    ~HyperscanLiteral() {
+        hs_free_scratch(scratch_);
+        hs_free_database(database_);
+    }
+
+    // Calls on_match(start) for every occurrence, overlapping ones included,
+    // in order of their ends (and so of their starts: all have one length),
+    // until it returns true.
+    template <typename OnMatch>
+    void scan(const std::string& text, OnMatch& on_match) const {
+        struct Context {
+            OnMatch* on_match;
+            std::size_t length;
+        } context{&on_match, length_};
+        const auto report = [](unsigned int, unsigned long long, unsigned long long to,
+                               unsigned int, void* raw) -> int {
+            const auto* c = static_cast<const Context*>(raw);
+            return (*c->on_match)(static_cast<std::size_t>(to) - c->length) ? 1 : 0;
+        };
+        hs_scan(database_, text.data(), static_cast<unsigned int>(text.size()), 0, scratch_, report,
+                &context);
+    }
+
+  private:
+    std::size_t length_;
+    hs_database_t* database_ = nullptr;
+    hs_scratch_t* scratch_ = nullptr;
+};
+
+// Hyperscan needs SSSE3; without it the peer lines are left out.
+bool hyperscan_runs_here() {
+    static const bool runs = [] {
+        if (hs_valid_platform() == HS_SUCCESS) {
+            return true;
+        }
+        std::fprintf(stderr, "Hyperscan does not run on this CPU: its lines are skipped\n");
+        return false;
+    }();
+    return runs;
+}
+
+void add_hyperscan_search(std::vector<Subject>& subjects, const std::string& pattern) {
+    if (!hyperscan_runs_here()) {
+        return;
+    }
+    const auto literal = std::make_shared<const HyperscanLiteral>(pattern);
+    subjects.push_back({"hyperscan", Answer::kText, [literal](Work& work) {
+                            const char* found = nullptr;
+                            auto first = [&](std::size_t start) {
+                                found = work.text.data() + start;
+                                return true;
+                            };
+                            literal->scan(work.text, first);
+                            work.c_result = found;
+                        }});
+}
+
+void add_hyperscan_replace(std::vector<Subject>& subjects, const std::string& pattern,
+                           const std::string& replacement) {
+    if (!hyperscan_runs_here()) {
+        return;
+    }
+    const auto literal = std::make_shared<const HyperscanLiteral>(pattern);
+    subjects.push_back(
+        {"hyperscan replace", Answer::kView, [literal, pattern, replacement](Work& work) {
+             const std::string& text = work.text;
+             std::string& out = work.owned;
+             out.clear();
+             out.reserve(text.size());
+             std::size_t kept = 0;
+             // Hyperscan reports overlapping occurrences too; the ones that
+             // start inside the last one replaced are not replaced.
+             auto replace = [&](std::size_t start) {
+                 if (start >= kept) {
+                     out.append(text, kept, start - kept);
+                     out += replacement;
+                     kept = start + pattern.size();
+                 }
+                 return false;
+             };
+             literal->scan(text, replace);
+             out.append(text, kept, std::string::npos);
+             work.view_result = out;
+         }});
+}
+#else
+void add_hyperscan_search(std::vector<Subject>&, const std::string&) {}
+void add_hyperscan_replace(std::vector<Subject>&, const std::string&, const std::string&) {}
+#endif
+
 // ---- Jobs ----------------------------------------------------------------
 
 struct Input {
@@ -277,13 +446,6 @@ struct Input {
 
 Job make_job(const std::string& job, const Input& input, bool changes_text) {
     return {job + "/" + input.name, input.text, changes_text, {}, nullptr};
-}
-
-std::string lower_copy(std::string s) {
-    for (char& c : s) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
-    }
-    return s;
 }
 
 void with_kernel_sets(Job& job, const Input& input) {
@@ -311,7 +473,14 @@ void search_job(const std::string& job_name, const Input& input, const std::stri
          }},
         text_subject("step-by-step",
                      [pattern](char* t) { return lorvane::reference::istr(t, pattern.c_str()); }),
+        strlen_subject(),
     };
+    Subject exact = text_subject(
+        "glibc strstr (lowercased)",
+        [lowered = lower_copy(pattern)](char* t) { return std::strstr(t, lowered.c_str()); });
+    exact.lowercased = true;
+    job.subjects.push_back(exact);
+    add_hyperscan_search(job.subjects, pattern);
     job.model = [pattern](Work& work) {
         work.c_result = lorvane::reference::istr(text_of(work), pattern.c_str());
     };
@@ -466,6 +635,14 @@ void replacement_jobs(const Input& input, char c, const std::string& old_s,
                             return boost::algorithm::ireplace_all_copy(s, old_s, new_s);
                         }),
     };
+    Subject loop = {"std::string find+append (lowercased)", Answer::kView,
+                    [lowered = lower_copy(old_s), new_s](Work& work) {
+                        find_append_replace(work.text, lowered, new_s, work.owned);
+                        work.view_result = work.owned;
+                    }};
+    loop.lowercased = true;
+    substring.subjects.push_back(loop);
+    add_hyperscan_replace(substring.subjects, old_s, new_s);
     if (!input.large) {
         substring.subjects.push_back(
             {"step-by-step", Answer::kView, [old_s, new_s](Work& work) {
@@ -504,6 +681,7 @@ void trimming_jobs(const Input& input) {
         text_subject("step-by-step", [](char* t) { return lorvane::reference::ltrim(t, nullptr); }),
     };
     left.model = left.subjects.back().run;
+    with_kernel_sets(left, input);
     register_job(left);
 
     Job right = make_job("rtrim", input, true);
@@ -531,6 +709,38 @@ void trimming_jobs(const Input& input) {
     };
     both.model = both.subjects.back().run;
     register_job(both);
+}
+
+// A set of more members than the small-set kernels take, against strspn
+// with the same set.
+void wide_set_ltrim_job(const Input& input, const std::string& set) {
+    Job job = make_job("ltrim-wide-set", input, false);
+    job.subjects = {
+        text_subject("lorvane", [set](char* t) { return _tcsltrim(t, set.c_str()); }),
+        text_subject("glibc strspn", [set](char* t) { return t + std::strspn(t, set.c_str()); }),
+        text_subject("step-by-step",
+                     [set](char* t) { return lorvane::reference::ltrim(t, set.c_str()); }),
+    };
+    job.model = job.subjects.back().run;
+    with_kernel_sets(job, input);
+    register_job(job);
+}
+
+// The folded removal of the pattern a replacement job replaces, on the same
+// text: the replacement is measured against it.
+void removal_beside_replacement(const std::string& job_name, const Input& input,
+                                const std::string& pattern) {
+    Job job = make_job(job_name, input, true);
+    job.subjects = {
+        text_subject("lorvane", [pattern](char* t) { return _tcsistrrem(t, pattern.c_str()); }),
+    };
+    if (!input.large) {
+        job.subjects.push_back(text_subject("step-by-step", [pattern](char* t) {
+            return lorvane::reference::istrrem(t, pattern.c_str());
+        }));
+        job.model = job.subjects.back().run;
+    }
+    register_job(job);
 }
 
 Subject duplicate_subject(std::string name, std::function<char*(const char*)> make) {
@@ -618,27 +828,30 @@ Input make_input(const std::string& kind, std::size_t size, std::string text, bo
 constexpr const char* kRareLetters = "Quixotic zephyrs vex jumbled kiwis";
 constexpr const char* kCommonLetters = "Tehsa odnri tehsal ionret saheoln";
 
+// Every byte the English text holds.
+constexpr const char* kEnglishBytes = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ,.\n";
+
 void register_english(std::size_t size) {
     const std::string plain = bench::english_text(size);
-    const Input text = make_input("english", size, plain, size == 64 * kMiB);
-    for (const std::size_t m : {2, 4, 8, 16, 32}) {
-        const std::string pattern(kRareLetters, m);
-        const Input near_end = make_input(
-            "english", size, bench::with_near_end(plain, lower_copy(pattern), 4096), false);
-        search_job("istr-rare-" + std::to_string(m), near_end, pattern);
-    }
-    for (const std::size_t m : {8, 32}) {
-        const std::string pattern(kCommonLetters, m);
-        const Input near_end = make_input(
-            "english", size, bench::with_near_end(plain, lower_copy(pattern), 4096), false);
-        search_job("istr-common-" + std::to_string(m), near_end, pattern);
+    const Input text = make_input("english", size, plain, true);
+    const std::pair<const char*, const char*> kinds[] = {{"rare", kRareLetters},
+                                                         {"common", kCommonLetters}};
+    for (const auto& [kind, letters] : kinds) {
+        for (const std::size_t m : {2, 4, 8, 16, 32}) {
+            const std::string pattern(letters, m);
+            const Input near_end = make_input(
+                "english", size, bench::with_near_end(plain, lower_copy(pattern), 4096), true);
+            search_job(std::string("istr-") + kind + "-" + std::to_string(m), near_end, pattern);
+        }
     }
     search_job("istr-absent-8", text, "Quixotic");
     char_removal_jobs(text, 'e');
     substring_removal_jobs(text, "the ", true);
     replacement_jobs(text, 'e', "the", "A");
+    removal_beside_replacement("istrrem-the", text, "the");
     const Input padded = make_input("english", size, "  \t" + plain.substr(6) + " \r\n", false);
     trimming_jobs(padded);
+    wide_set_ltrim_job(text, kEnglishBytes);
     duplication_counting_jobs(text, 'e');
 }
 
@@ -681,7 +894,7 @@ void register_adversarial(std::size_t size) {
     substring_removal_jobs(matches, "abc", false);
     replacement_jobs(matches, 'a', "abc", "XY");
     char_removal_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
-    const Input spaces = make_input("all-matches", size, std::string(size, ' '), false);
+    const Input spaces = make_input("all-matches", size, std::string(size, ' '), true);
     trimming_jobs(spaces);
     duplication_counting_jobs(make_input("all-matches", size, std::string(size, 'a'), false), 'a');
 
@@ -695,8 +908,53 @@ void register_adversarial(std::size_t size) {
 
 }  // namespace
 
+// Takes --lorvane_kernels=NAME out of argv and switches to that set; notes
+// the --benchmark_min_time given in seconds, which the iteration counts then
+// follow. Returns false with a message when the set is not one this CPU runs.
+bool take_options(int* argc, char** argv) {
+    constexpr std::string_view kKernels = "--lorvane_kernels=";
+    constexpr std::string_view kMinTime = "--benchmark_min_time=";
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.substr(0, kMinTime.size()) == kMinTime) {
+            char* end = nullptr;
+            const double seconds = std::strtod(argv[i] + kMinTime.size(), &end);
+            if (*end == '\0' || *end == 's') {
+                budget_override = seconds;
+            }
+        }
+        if (arg.substr(0, kKernels.size()) != kKernels) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::string_view name = arg.substr(kKernels.size());
+        const KernelSetInfo* chosen = nullptr;
+        for (const KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
+            chosen = set->name == name ? set : chosen;
+        }
+        if (chosen == nullptr) {
+            std::fprintf(stderr, "--lorvane_kernels: \"%.*s\" is not a set this CPU runs; it runs",
+                         static_cast<int>(name.size()), name.data());
+            for (const KernelSetInfo* set : lorvane::testing::runnable_kernel_sets()) {
+                std::fprintf(stderr, " %s", set->name);
+            }
+            std::fprintf(stderr, "\n");
+            return false;
+        }
+        lorvane::kernels::use_kernel_set(*chosen);
+    }
+    *argc = kept;
+    argv[kept] = nullptr;
+    return true;
+}
+
 int main(int argc, char** argv) {
+    if (!take_options(&argc, argv)) {
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("lorvane_kernels", lorvane::kernels::kernel_set_in_use().name);
     register_english(64 * kKiB);
     register_english(64 * kMiB);
     register_random(64 * kKiB);
