@@ -163,21 +163,47 @@ bool right_answer(const Job& job, const Subject& subject, const Work& work) {
     return digest(work, subject.answer) == expected_answer(job);
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void measure(benchmark::State& state, const Job& job, const Subject& subject) {
     const std::shared_ptr<const std::string> text = text_for(job, subject);
     Work work;
     work.text = *text;
     work.scratch.resize(text->size() + 8192);
+    // A call that leaves the text alone and takes well under a microsecond
+    // (a trim that stops at the first byte, say) is timed in batches, so that
+    // the clock's own cost does not swamp it.
+    int batch = 1;
+    if (!job.changes_text) {
+        constexpr int kTrials = 8;
+        subject.run(work);
+        release(work);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTrials; ++i) {
+            subject.run(work);
+            benchmark::DoNotOptimize(work);
+            release(work);
+        }
+        const double once = seconds_since(start) / kTrials;
+        batch = static_cast<int>(std::clamp(1e-6 / std::max(once, 1e-9), 1.0, 1000.0));
+    }
     bool checked = false;
     for (auto _ : state) {
         if (job.changes_text) {
             work.text.assign(*text);
         }
         const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < batch; ++i) {
+            subject.run(work);
+            benchmark::DoNotOptimize(work);
+            release(work);
+        }
         subject.run(work);
         const auto stop = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(work);
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count() / batch);
         if (!checked) {
             checked = true;
             if (!right_answer(job, subject, work)) {
@@ -190,10 +216,6 @@ void measure(benchmark::State& state, const Job& job, const Subject& subject) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(job.text->size()));
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Iterations for about `budget` seconds of wall time, copies of the text

@@ -52,8 +52,6 @@ void zero_trailing_members_of_own_bytes(char* text, std::size_t end, const char*
     }
 }
 
-constexpr kernels::SmallSet kDefaultMembers = {{' ', '\t', '\n', '\r'}};
-
 // The set as the kernels take it, when it has one to four members.
 bool small_set_of(const char* set, kernels::SmallSet* few) {
     if (set == nullptr) {
@@ -61,10 +59,6 @@ bool small_set_of(const char* set, kernels::SmallSet* few) {
         return true;
     }
     return bytes::as_small_set(set, few);
-}
-
-bool contains(const kernels::SmallSet& few, unsigned char b) {
-    return b == few.members[0] || b == few.members[1] || b == few.members[2] || b == few.members[3];
 }
 
 // Zeroes the trailing members of the text, whose length is `end`.
@@ -84,11 +78,11 @@ void zero_trailing(char* text, std::size_t end, const char* set) {
 
 }  // namespace
 
-// A text that starts with a non-member, as most do, costs no kernel call.
-const char* skip_leading_members(const char* text, const char* set) {
+// A text that starts with a non-member costs no kernel call.
+const char* skip_leading_run(const char* text, const char* set) {
     kernels::SmallSet few;
     if (small_set_of(set, &few)) {
-        if (!contains(few, byte_at(text))) {
+        if (!is_member(few, byte_at(text))) {
             return text;
         }
         return text + kernels::active_kernels().leading_members(text, few);
