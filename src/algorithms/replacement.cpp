@@ -146,8 +146,8 @@ ReplaceAll replace_all_ignoring_case(const char* text, const char* old_s, const 
         return {0, false};
     }
     Job job{text, 0, old_s, old_length, new_s, length(new_s)};
-    std::size_t bound = 0;
     if (result != nullptr) {
+        std::size_t bound = 0;
         job.text_length = static_cast<std::size_t>(hit - text) + active_kernels().length(hit);
         if (result_bounded(job, max_length, bound) && !overlaps_input(result, bound + 1, job)) {
             return {static_cast<std::size_t>(build_replaced(result, job, hit) - result), true};
