@@ -1,9 +1,10 @@
 // Every kernel set this CPU runs, on texts chosen for the kernels' edges:
 // every length to 80 bytes and a few longer at each alignment within a
 // 64-byte line, texts long enough for the counters and the search's fallback,
-// occurrences packed for the block removal and replacement, and first bytes and terminators
-// against a page no access is allowed to. The differential harness checks
-// each routine against the reference model, bytes around the text included.
+// occurrences packed for the block removal and replacement, and first bytes
+// and terminators against a page no access is allowed to. The differential
+// harness checks each routine against the reference model, bytes around the
+// text included.
 #include <gtest/gtest.h>
 
 #include <random>
