@@ -310,15 +310,6 @@ LORVANE_BLOCK_READER void remove_bytes_gathering(char* text, BytePair removed) {
     compact<V>(text, blocks);
 }
 
-// fold_ascii on every lane: the lanes from 'A' to 'Z' are those whose
-// distance from 'A' is at most 'Z' - 'A', unsigned.
-template <typename V>
-LORVANE_HELPER V fold(V v) {
-    const V from_a = v - V::splat('A');
-    const V upper = V::min(from_a, V::splat('Z' - 'A')) == from_a;
-    return v | (upper & V::splat(0x20));
-}
-
 // One block of a text with the occurrences of a short pattern marked.
 template <typename V>
 struct MarkedBlock {
@@ -353,7 +344,9 @@ class PatternMarker {
           length_(pattern.length),
           occurrence_((std::uint32_t{1} << length_) - 1) {
         for (std::size_t j = 0; j < length_; ++j) {
-            keyed_[j] = V::splat(pattern.keyed[j]);
+            const unsigned char b = pattern.keyed[j];
+            keyed_[j] = V::splat(b);
+            case_bit_[j] = V::splat(kFolded && b >= 'a' && b <= 'z' ? 0x20 : 0);
         }
         for (std::size_t shift = 1; shift < length_ && !overlaps_; ++shift) {
             overlaps_ =
@@ -418,13 +411,19 @@ class PatternMarker {
         return taken;
     }
 
-    static LORVANE_HELPER V keyed(V v) { return kFolded ? fold(v) : v; }
+    // The lanes of `v` that match the pattern's byte j. Under fold_ascii a
+    // lowercase letter is matched by itself and by the byte 0x20 below it,
+    // exactly the bytes that give it when 0x20 is or-ed in; any other byte
+    // only by itself.
+    LORVANE_HELPER V matches(V v, std::size_t j) const {
+        return (kFolded ? v | case_bit_[j] : v) == keyed_[j];
+    }
 
     // For a block that holds no terminator.
     LORVANE_HELPER std::uint32_t starts_at() const {
-        V starts = keyed(V::loadu(block_)) == keyed_[0];
+        V starts = matches(V::loadu(block_), 0);
         for (std::size_t j = 1; j < length_; ++j) {
-            starts = starts & (keyed(V::loadu(block_ + j)) == keyed_[j]);
+            starts = starts & matches(V::loadu(block_ + j), j);
         }
         return starts.lanes();
     }
@@ -432,10 +431,9 @@ class PatternMarker {
     // For the block `v` that holds the terminator, whose lanes before it are
     // `inside`: no lane after it is read.
     LORVANE_HELPER std::uint32_t starts_before(V v, std::uint32_t inside) const {
-        const V k = keyed(v);
         std::uint32_t starts = inside;
         for (std::size_t j = 0; j < length_; ++j) {
-            starts &= ((k == keyed_[j]).lanes() & inside) >> j;
+            starts &= (matches(v, j).lanes() & inside) >> j;
         }
         return starts;
     }
@@ -449,6 +447,8 @@ class PatternMarker {
     // proper prefix of itself.
     bool overlaps_ = false;
     V keyed_[kShortPatternMax] = {};
+    // 0x20 in every lane for a letter of a folded pattern, else 0.
+    V case_bit_[kShortPatternMax] = {};
     std::uint32_t covered_ = 0;
     const char* terminator_ = nullptr;
 };
