@@ -1,9 +1,10 @@
 // Every kernel set this CPU runs, on texts chosen for the kernels' edges:
 // every length to 80 bytes and a few longer at each alignment within a
 // 64-byte line, texts long enough for the counters and the search's fallback,
-// occurrences packed for the block removal, and first bytes and terminators
-// against a page no access is allowed to. The differential harness checks
-// each routine against the reference model, bytes around the text included.
+// occurrences packed for the block removal and replacement, and first bytes
+// and terminators against a page no access is allowed to. The differential
+// harness checks each routine against the reference model, bytes around the
+// text included.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -208,6 +209,34 @@ TEST_P(KernelsTest, DenseOccurrences) {
         }
         expect_agrees(calls, kAfterGuard, context + " at the page start");
         expect_agrees(calls, kBeforeGuard, context + " ending at the page end");
+    }
+}
+
+// _tcsistrrep on packed occurrences, with replacements shorter than the
+// pattern, as long and longer (past the kernels' padded copy of one too).
+TEST_P(KernelsTest, DenseReplacements) {
+    std::mt19937 random(17);
+    const std::string patterns[] = {
+        "a", "aa", "abc", "aBa", "abab", "The", "abcdefghABCDEFGH", "abcdefghABCDEFGHa"};
+    const std::string replacements[] = {
+        "", "X", "xy", "XYZ", "<ab>", "#####", std::string(33, 'r'), std::string(70, 'R')};
+    for (const std::string& pattern : patterns) {
+        Inputs in;
+        in.text = dense_text(random, pattern, 900 + pattern.size() % 7);
+        in.pattern = pattern;
+        in.c = pattern[0];
+        for (const std::string& replacement : replacements) {
+            in.replacement = replacement;
+            const std::vector<Call> calls = {{Family::kReplacement, in}};
+            const std::string context =
+                "dense text, pattern '" + pattern + "' replacement '" + replacement + "'";
+            for (std::size_t offset = 0; offset < 64; ++offset) {
+                expect_agrees(calls, aligned(offset),
+                              context + " offset " + std::to_string(offset));
+            }
+            expect_agrees(calls, kAfterGuard, context + " at the page start");
+            expect_agrees(calls, kBeforeGuard, context + " ending at the page end");
+        }
     }
 }
 

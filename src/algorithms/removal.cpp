@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "algorithms/short_patterns.h"
 #include "bytes/byte_classes.h"
 #include "kernels/dispatch.h"
 #include "runtime/runtime_text.h"
@@ -87,18 +88,6 @@ char* remove_in_turn(char* text, const char* pattern, std::size_t n) {
     return text;
 }
 
-template <bool kFolded>
-kernels::ShortPattern keyed_pattern(const char* pattern, std::size_t n) {
-    kernels::ShortPattern keyed{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = byte_at(pattern + i);
-        keyed.keyed[i] = kFolded ? runtime::fold_ascii(b) : b;
-    }
-    keyed.length = n;
-    keyed.folded = kFolded;
-    return keyed;
-}
-
 // Cuts every occurrence the searcher reports, in one left-to-right pass that
 // resumes after each cut. The result is byte for byte that of cutting each
 // occurrence by moving the whole remainder, terminator included, down over it:
@@ -108,10 +97,8 @@ kernels::ShortPattern keyed_pattern(const char* pattern, std::size_t n) {
 // the new terminator are all copies of the original last n bytes, the
 // outermost of which is still in place.
 //
-// Each cut costs a search call and a move of the run before it; where cuts
-// come closer than kDenseSpacing bytes apart on average over kSampledCuts,
-// a short pattern's remaining cuts go to the block kernel, which costs the
-// same whatever their number.
+// Where cuts come dense (DensitySample), a short pattern's remaining ones go
+// to the block kernel.
 template <bool kFolded>
 char* remove_occurrences(char* text, const char* pattern) {
     const std::size_t n = length(pattern);
@@ -123,31 +110,23 @@ char* remove_occurrences(char* text, const char* pattern) {
     if (lies_within(pattern, text, hit)) {
         return remove_in_turn<kFolded>(text, pattern, n);
     }
-    constexpr std::size_t kSampledCuts = 16;
-    constexpr std::size_t kDenseSpacing = 256;
     const bool short_pattern = n <= kernels::kShortPatternMax;
+    DensitySample sample(text);
     const char* read = text;
-    const char* sample_start = text;
     char* write = text;
-    std::size_t cuts = 0;
     do {
         const auto kept = static_cast<std::size_t>(hit - read);
-        if (cuts++ > 0) {
+        if (write != read) {
             std::memmove(write, read, kept);
         }
         write += kept;
         read = hit + n;
-        if (cuts % kSampledCuts != 0) {
-            continue;
-        }
-        if (short_pattern &&
-            static_cast<std::size_t>(read - sample_start) < kSampledCuts * kDenseSpacing) {
+        if (short_pattern && sample.dense_after(read)) {
             const kernels::RemovalEnds ends = active_kernels().remove_short_pattern(
                 write, read, keyed_pattern<kFolded>(pattern, n));
             repeat_last_bytes(ends.new_terminator, ends.old_terminator, n);
             return text;
         }
-        sample_start = read;
     } while ((hit = searcher.next(read)) != nullptr);
     const std::size_t rest = active_kernels().length(read);
     std::memmove(write, read, rest + 1);

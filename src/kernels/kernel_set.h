@@ -77,6 +77,18 @@ struct RemovalEnds {
     char* new_terminator;
 };
 
+// What count_short_pattern found: the occurrences and the text's terminator.
+struct PatternCount {
+    std::size_t count;
+    const char* terminator;
+};
+
+// The bytes that replace each occurrence, written exactly as they are.
+struct Replacement {
+    const char* bytes;
+    std::size_t length;
+};
+
 struct KernelSet {
     // Bytes before the terminator.
     std::size_t (*length)(const char* text);
@@ -115,6 +127,17 @@ struct KernelSet {
     // `write` (not past `read`) on, then a terminator; writes no byte past
     // that terminator. Its result is that of the routines' cutting loop.
     RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
+
+    // The occurrences of `pattern` that start at or after `read`, taken as
+    // remove_short_pattern takes them.
+    PatternCount (*count_short_pattern)(const char* read, const ShortPattern& pattern);
+
+    // Writes the text from `read` on (whose terminator is `end`) with each
+    // occurrence of `pattern`, taken as remove_short_pattern takes them,
+    // replaced, then a terminator, to `write`, which overlaps neither the text
+    // nor the replacement; writes no byte past that terminator, and returns it.
+    char* (*replace_short_pattern)(char* write, const char* read, const char* end,
+                                   const ShortPattern& pattern, Replacement replacement);
 };
 
 // The plain loops, which every table starts from.
@@ -128,6 +151,9 @@ std::size_t leading_members(const char* text, SmallSet set);
 std::size_t leading_members_of_table(const char* text, const NibbleTable& set);
 CandidateScan scan_candidates(const CandidateFilter& filter, const char* from, const char* clear);
 RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern);
+PatternCount count_short_pattern(const char* read, const ShortPattern& pattern);
+char* replace_short_pattern(char* write, const char* read, const char* end,
+                            const ShortPattern& pattern, Replacement replacement);
 }  // namespace portable
 
 inline constexpr KernelSet kPortableKernels = {
@@ -140,6 +166,8 @@ inline constexpr KernelSet kPortableKernels = {
     portable::leading_members_of_table,
     portable::scan_candidates,
     portable::remove_short_pattern,
+    portable::count_short_pattern,
+    portable::replace_short_pattern,
 };
 
 // A kernel set as dispatch sees it.

@@ -240,21 +240,28 @@ CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* fro
     return {from, 0, from, end, end};
 }
 
-// At each position either the whole pattern matches and is skipped, or one
-// byte is kept. The keyed pattern holds no zero, so a comparison stops at the
-// terminator at the latest.
-RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern) {
-    const auto keyed_at = [&pattern](const char* p) {
-        const auto b = static_cast<unsigned char>(*p);
-        return pattern.folded ? runtime::fold_ascii(b) : b;
-    };
-    for (;;) {
-        std::size_t matched = 0;
-        while (matched < pattern.length && keyed_at(read + matched) == pattern.keyed[matched]) {
-            ++matched;
+namespace {
+
+// The keyed pattern holds no zero, so the comparison stops at the terminator
+// at the latest.
+bool keyed_match(const char* p, const ShortPattern& pattern) {
+    for (std::size_t i = 0; i < pattern.length; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if ((pattern.folded ? runtime::fold_ascii(b) : b) != pattern.keyed[i]) {
+            return false;
         }
-        if (matched == pattern.length) {
-            read += matched;
+    }
+    return true;
+}
+
+}  // namespace
+
+// At each position either the whole pattern matches and is skipped, or one
+// byte is kept.
+RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPattern& pattern) {
+    for (;;) {
+        if (keyed_match(read, pattern)) {
+            read += pattern.length;
         } else if (*read != '\0') {
             *write++ = *read++;
         } else {
@@ -285,6 +292,34 @@ std::size_t leading_members_of_table(const char* text, const NibbleTable& set) {
             return count;
         }
     }
+}
+
+PatternCount count_short_pattern(const char* read, const ShortPattern& pattern) {
+    std::size_t count = 0;
+    while (*read != '\0') {
+        if (keyed_match(read, pattern)) {
+            ++count;
+            read += pattern.length;
+        } else {
+            ++read;
+        }
+    }
+    return {count, read};
+}
+
+char* replace_short_pattern(char* write, const char* read, const char* /*end*/,
+                            const ShortPattern& pattern, Replacement replacement) {
+    while (*read != '\0') {
+        if (keyed_match(read, pattern)) {
+            std::memcpy(write, replacement.bytes, replacement.length);
+            write += replacement.length;
+            read += pattern.length;
+        } else {
+            *write++ = *read++;
+        }
+    }
+    *write = '\0';
+    return write;
 }
 
 }  // namespace portable

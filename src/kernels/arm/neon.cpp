@@ -59,6 +59,13 @@ struct NeonVector {
                std::uint32_t{vaddv_u8(vget_high_u8(weighted))} << 8;
     }
     LORVANE_HELPER bool any() const { return vmaxvq_u8(v) != 0; }
+    // Each byte of the mask spread over its 8 lanes, each lane then testing
+    // its own bit.
+    static LORVANE_HELPER NeonVector from_lanes(std::uint32_t mask) {
+        const uint8x16_t spread = vcombine_u8(vdup_n_u8(static_cast<std::uint8_t>(mask)),
+                                              vdup_n_u8(static_cast<std::uint8_t>(mask >> 8)));
+        return {vtstq_u8(spread, vreinterpretq_u8_u64(vdupq_n_u64(0x8040201008040201)))};
+    }
     LORVANE_HELPER std::size_t sum_bytes() const { return vaddlvq_u8(v); }
 
     static LORVANE_HELPER NeonVector lookup(NeonVector table, NeonVector indices) {

@@ -14,6 +14,7 @@
 //   V::select(m, a, b)  a in the lanes where m is all ones, b elsewhere
 //   m.lanes()           of a compare result: bit i set when lane i is all ones
 //   m.any()             of a compare result: whether any lane is all ones
+//   V::from_lanes(m)    the compare result whose lane mask is m
 //   v.sum_bytes()       the sum of the lanes, unsigned
 //   V::kCanGather       whether V::gather_half, V::lookup, V::high_nibbles,
 //                       V::repeat16 and a ^ b exist:
@@ -44,7 +45,8 @@ namespace lorvane::kernels::generic {
 namespace {
 
 // The portable table with every kernel V does better put in its place. A layer
-// that cannot gather keeps the portable short-pattern removal and table scan.
+// that cannot gather keeps the portable short-pattern removal and table scan,
+// and the portable replacement where that compacts.
 template <typename V>
 constexpr KernelSet block_kernels() {
     KernelSet set = kPortableKernels;
@@ -54,6 +56,8 @@ constexpr KernelSet block_kernels() {
     set.zero_trailing_members = zero_trailing_members<V>;
     set.leading_members = leading_members<V>;
     set.scan_candidates = scan_candidates<V>;
+    set.count_short_pattern = count_short_pattern<V>;
+    set.replace_short_pattern = replace_short_pattern<V>;
     if constexpr (V::kCanGather) {
         set.remove_bytes = remove_bytes_gathering<V>;
         set.remove_short_pattern = remove_short_pattern<V>;

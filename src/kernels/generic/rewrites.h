@@ -1,5 +1,6 @@
-// The block kernels that rewrite a text in place: replacing bytes, removing
-// bytes and removing a short pattern. Written once over a vector layer V (see
+// The block kernels that rewrite a text: replacing bytes, removing bytes and
+// removing a short pattern in place, and replacing a short pattern into
+// another buffer (with its count). Written once over a vector layer V (see
 // block_kernels.h for what V provides).
 #ifndef LORVANE_KERNELS_GENERIC_REWRITES_H_
 #define LORVANE_KERNELS_GENERIC_REWRITES_H_
@@ -309,17 +310,22 @@ LORVANE_BLOCK_READER void remove_bytes_gathering(char* text, BytePair removed) {
     compact<V>(text, blocks);
 }
 
-// fold_ascii on every lane: the lanes from 'A' to 'Z' are those whose
-// distance from 'A' is at most 'Z' - 'A', unsigned.
+// One block of a text with the occurrences of a short pattern marked.
 template <typename V>
-LORVANE_HELPER V fold(V v) {
-    const V from_a = v - V::splat('A');
-    const V upper = V::min(from_a, V::splat('Z' - 'A')) == from_a;
-    return v | (upper & V::splat(0x20));
-}
+struct MarkedBlock {
+    const char* block;
+    V bytes;
+    // Lanes where an occurrence starts.
+    std::uint32_t starts;
+    // Lanes inside an occurrence, this block's or one that runs into it.
+    std::uint32_t occupied;
+    // Lanes outside the text: before its start and from the terminator on.
+    std::uint32_t outside;
+    bool holds_end;
+};
 
-// The blocks of a text with the bytes of the pattern's occurrences dropped.
-// Bit i of a block's starts is set when the pattern matches from lane i: lane
+// The blocks of a text with the occurrences of a short pattern marked. Bit i
+// of a block's starts is set when the pattern matches from lane i: lane
 // i + j is compared with the pattern's byte j through a load from the block's
 // lane j on, which reaches into the next block only when this one holds no
 // terminator, and then no further than the next block's end (the pattern is
@@ -328,19 +334,19 @@ LORVANE_HELPER V fold(V v) {
 // first. Occurrences are taken left to right, each starting after the last
 // one ends; `covered_` carries the lanes of one that runs into the next block.
 template <typename V, bool kFolded>
-class BlocksDroppingPattern {
+class PatternMarker {
     using Block = Blocks<V::kLanes>;
 
   public:
-    static constexpr bool kOftenWhole = false;
-
-    LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
+    LORVANE_HELPER PatternMarker(const char* read, const ShortPattern& pattern)
         : block_(Block::of(read)),
           outside_(Block::lanes_before(read)),
           length_(pattern.length),
           occurrence_((std::uint32_t{1} << length_) - 1) {
         for (std::size_t j = 0; j < length_; ++j) {
-            keyed_[j] = V::splat(pattern.keyed[j]);
+            const unsigned char b = pattern.keyed[j];
+            keyed_[j] = V::splat(b);
+            case_bit_[j] = V::splat(kFolded && b >= 'a' && b <= 'z' ? 0x20 : 0);
         }
         for (std::size_t shift = 1; shift < length_ && !overlaps_; ++shift) {
             overlaps_ =
@@ -348,26 +354,28 @@ class BlocksDroppingPattern {
         }
     }
 
-    LORVANE_HELPER LoadedBlock<V> next() {
+    LORVANE_HELPER MarkedBlock<V> next() {
         const V v = V::load(block_);
         const std::uint32_t nul = (v == V::zero()).lanes() & ~outside_;
         std::uint32_t starts = nul != 0 ? starts_before(v, below_lowest(nul)) : starts_at();
         starts &= ~outside_ & ~covered_;
-        std::uint32_t dropped = covered_ | outside_;
+        std::uint32_t occupied = covered_;
         if (overlaps_) {
-            dropped |= take_left_to_right(starts);
+            occupied |= take_left_to_right(starts);
         } else {
-            dropped |= take_all(starts);
+            occupied |= take_all(starts);
         }
+        MarkedBlock<V> marked{block_, v, starts, occupied, outside_, nul != 0};
         if (nul != 0) {
-            dropped |= ~below_lowest(nul) & Block::kAllLanes;
+            marked.outside |= ~below_lowest(nul) & Block::kAllLanes;
             terminator_ = block_ + lowest_bit(nul);
         }
         block_ += V::kLanes;
         outside_ = 0;
-        return {v, dropped, nul != 0};
+        return marked;
     }
 
+    // Once the block that holds it has been marked.
     const char* terminator() const { return terminator_; }
 
   private:
@@ -382,30 +390,40 @@ class BlocksDroppingPattern {
     }
 
     // The lanes of the occurrences at `starts` taken left to right, each one
-    // starting after the last one ends; sets `covered_` for the next block.
-    LORVANE_HELPER std::uint32_t take_left_to_right(std::uint32_t starts) {
+    // starting after the last one ends; leaves in `starts` those taken and
+    // sets `covered_` for the next block.
+    LORVANE_HELPER std::uint32_t take_left_to_right(std::uint32_t& starts) {
         std::uint32_t taken = 0;
+        std::uint32_t left = starts;
+        starts = 0;
         covered_ = 0;
-        while (starts != 0) {
-            const unsigned start = lowest_bit(starts);
+        while (left != 0) {
+            const unsigned start = lowest_bit(left);
             const std::size_t stop = start + length_;
+            starts |= std::uint32_t{1} << start;
             if (stop >= V::kLanes) {
                 covered_ = (std::uint32_t{1} << (stop - V::kLanes)) - 1;
                 return taken | (Block::kAllLanes << start & Block::kAllLanes);
             }
             taken |= occurrence_ << start;
-            starts &= ~std::uint32_t{0} << stop;
+            left &= ~std::uint32_t{0} << stop;
         }
         return taken;
     }
 
-    static LORVANE_HELPER V keyed(V v) { return kFolded ? fold(v) : v; }
+    // The lanes of `v` that match the pattern's byte j. Under fold_ascii a
+    // lowercase letter is matched by itself and by the byte 0x20 below it,
+    // exactly the bytes that give it when 0x20 is or-ed in; any other byte
+    // only by itself.
+    LORVANE_HELPER V matches(V v, std::size_t j) const {
+        return (kFolded ? v | case_bit_[j] : v) == keyed_[j];
+    }
 
     // For a block that holds no terminator.
     LORVANE_HELPER std::uint32_t starts_at() const {
-        V starts = keyed(V::loadu(block_)) == keyed_[0];
+        V starts = matches(V::loadu(block_), 0);
         for (std::size_t j = 1; j < length_; ++j) {
-            starts = starts & (keyed(V::loadu(block_ + j)) == keyed_[j]);
+            starts = starts & matches(V::loadu(block_ + j), j);
         }
         return starts.lanes();
     }
@@ -413,10 +431,9 @@ class BlocksDroppingPattern {
     // For the block `v` that holds the terminator, whose lanes before it are
     // `inside`: no lane after it is read.
     LORVANE_HELPER std::uint32_t starts_before(V v, std::uint32_t inside) const {
-        const V k = keyed(v);
         std::uint32_t starts = inside;
         for (std::size_t j = 0; j < length_; ++j) {
-            starts &= ((k == keyed_[j]).lanes() & inside) >> j;
+            starts &= (matches(v, j).lanes() & inside) >> j;
         }
         return starts;
     }
@@ -430,14 +447,83 @@ class BlocksDroppingPattern {
     // proper prefix of itself.
     bool overlaps_ = false;
     V keyed_[kShortPatternMax] = {};
+    // 0x20 in every lane for a letter of a folded pattern, else 0.
+    V case_bit_[kShortPatternMax] = {};
     std::uint32_t covered_ = 0;
     const char* terminator_ = nullptr;
 };
 
 template <typename V, bool kFolded>
+LORVANE_HELPER PatternCount count_pattern_blocks(const char* read, const ShortPattern& pattern) {
+    PatternMarker<V, kFolded> marker(read, pattern);
+    std::size_t count = 0;
+    for (;;) {
+        const MarkedBlock<V> marked = marker.next();
+        count += ones(marked.starts);
+        if (marked.holds_end) {
+            return {count, marker.terminator()};
+        }
+    }
+}
+
+template <typename V>
+LORVANE_BLOCK_READER PatternCount count_short_pattern(const char* read,
+                                                      const ShortPattern& pattern) {
+    return pattern.folded ? count_pattern_blocks<V, true>(read, pattern)
+                          : count_pattern_blocks<V, false>(read, pattern);
+}
+
+// The blocks of a text with the occurrences of a short pattern replaced by
+// `kept` bytes, no more than the pattern's: the first `kept` lanes of each
+// occurrence take the replacement's bytes and its other lanes are dropped. So
+// with nothing kept it drops the occurrences whole. Replacement byte j lies j
+// lanes after a start, which may be in the block before: the starts of both
+// blocks, as one word, shifted by j, give its lanes.
+template <typename V, bool kFolded>
+class BlocksReplacingPattern {
+    using Block = Blocks<V::kLanes>;
+
+  public:
+    static constexpr bool kOftenWhole = false;
+
+    LORVANE_HELPER BlocksReplacingPattern(const char* read, const ShortPattern& pattern,
+                                          Replacement kept)
+        : marker_(read, pattern), kept_(kept.length) {
+        for (std::size_t j = 0; j < kept_; ++j) {
+            replacement_[j] = V::splat(static_cast<unsigned char>(kept.bytes[j]));
+        }
+    }
+
+    LORVANE_HELPER LoadedBlock<V> next() {
+        const MarkedBlock<V> marked = marker_.next();
+        V bytes = marked.bytes;
+        std::uint32_t dropped = marked.occupied;
+        const std::uint64_t starts = previous_starts_ | std::uint64_t{marked.starts} << V::kLanes;
+        previous_starts_ = marked.starts;
+        if (kept_ != 0 && starts != 0) {
+            for (std::size_t j = 0; j < kept_; ++j) {
+                const auto lanes =
+                    static_cast<std::uint32_t>(starts << j >> V::kLanes) & Block::kAllLanes;
+                bytes = V::select(V::from_lanes(lanes), replacement_[j], bytes);
+                dropped &= ~lanes;
+            }
+        }
+        return {bytes, dropped | marked.outside, marked.holds_end};
+    }
+
+    const char* terminator() const { return marker_.terminator(); }
+
+  private:
+    PatternMarker<V, kFolded> marker_;
+    std::size_t kept_;
+    V replacement_[kShortPatternMax] = {};
+    std::uint64_t previous_starts_ = 0;
+};
+
+template <typename V, bool kFolded>
 LORVANE_HELPER RemovalEnds remove_pattern_blocks(char* write, const char* read,
                                                  const ShortPattern& pattern) {
-    BlocksDroppingPattern<V, kFolded> blocks(read, pattern);
+    BlocksReplacingPattern<V, kFolded> blocks(read, pattern, {nullptr, 0});
     char* new_terminator = compact<V>(write, blocks);
     return {blocks.terminator(), new_terminator};
 }
@@ -447,6 +533,91 @@ LORVANE_BLOCK_READER RemovalEnds remove_short_pattern(char* write, const char* r
                                                       const ShortPattern& pattern) {
     return pattern.folded ? remove_pattern_blocks<V, true>(write, read, pattern)
                           : remove_pattern_blocks<V, false>(write, read, pattern);
+}
+
+// Copies `size` bytes by whole vectors, storing up to kLanes - 1 bytes of
+// junk past them; the caller makes sure that those bytes can be read and
+// that later stores cover the junk before the terminator is written.
+template <typename V>
+LORVANE_HELPER char* copy_vectors(char* write, const char* from, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += V::kLanes) {
+        V::loadu(from + i).storeu(write + i);
+    }
+    return write + size;
+}
+
+inline char* copy_exact(char* write, const char* from, std::size_t size) {
+    __builtin_memcpy(write, from, size);
+    return write + size;
+}
+
+// A replacement longer than the pattern: each gap and each replacement is
+// copied by whole vectors, whose junk the next copy covers. The result grows
+// at each occurrence, so everything written while the terminator lies three
+// blocks or more past the occurrence's block ends before the result does;
+// and the gap's loads end no more than two blocks past that block. Closer to
+// the terminator, exact copies. A replacement of up to kPadded bytes is copied
+// from a padded buffer, so its loads stay inside it; a longer one's copy
+// costs little beside its length.
+template <typename V, bool kFolded>
+LORVANE_HELPER char* expand_pattern_blocks(char* write, const char* read, const char* end,
+                                           const ShortPattern& pattern, Replacement replacement) {
+    constexpr std::size_t kPadded = 64;
+    alignas(V::kLanes) char padded[kPadded] = {};
+    const bool short_replacement = replacement.length <= kPadded;
+    if (short_replacement) {
+        __builtin_memcpy(padded, replacement.bytes, replacement.length);
+    }
+    PatternMarker<V, kFolded> marker(read, pattern);
+    for (;;) {
+        const MarkedBlock<V> marked = marker.next();
+        const bool far_from_end = distance(marked.block, end) >= 3 * V::kLanes;
+        for (std::uint32_t starts = marked.starts; starts != 0; starts &= starts - 1) {
+            const char* hit = marked.block + lowest_bit(starts);
+            const std::size_t gap = distance(read, hit);
+            if (far_from_end && short_replacement) {
+                write = copy_vectors<V>(write, read, gap);
+                write = copy_vectors<V>(write, padded, replacement.length);
+            } else if (far_from_end) {
+                write = copy_vectors<V>(write, read, gap);
+                write = copy_exact(write, replacement.bytes, replacement.length);
+            } else {
+                write = copy_exact(write, read, gap);
+                write = copy_exact(write, replacement.bytes, replacement.length);
+            }
+            read = hit + pattern.length;
+        }
+        if (marked.holds_end) {
+            const std::size_t rest = distance(read, end);
+            copy_exact(write, read, rest + 1);
+            return write + rest;
+        }
+    }
+}
+
+// A layer that cannot gather leaves a replacement no longer than the pattern
+// to the portable loop.
+template <typename V, bool kFolded>
+LORVANE_HELPER char* replace_pattern_blocks(char* write, const char* read, const char* end,
+                                            const ShortPattern& pattern, Replacement replacement) {
+    if (replacement.length > pattern.length) {
+        return expand_pattern_blocks<V, kFolded>(write, read, end, pattern, replacement);
+    }
+    if constexpr (V::kCanGather) {
+        BlocksReplacingPattern<V, kFolded> blocks(read, pattern, replacement);
+        return compact<V>(write, blocks);
+    } else {
+        return portable::replace_short_pattern(write, read, end, pattern, replacement);
+    }
+}
+
+template <typename V>
+LORVANE_BLOCK_READER char* replace_short_pattern(char* write, const char* read, const char* end,
+                                                 const ShortPattern& pattern,
+                                                 Replacement replacement) {
+    return pattern.folded
+               ? replace_pattern_blocks<V, true>(write, read, end, pattern, replacement)
+               : replace_pattern_blocks<V, false>(write, read, end, pattern, replacement);
 }
 
 }  // namespace

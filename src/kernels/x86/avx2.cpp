@@ -70,6 +70,15 @@ struct Avx2Vector {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }
     LORVANE_HELPER bool any() const { return _mm256_testz_si256(v, v) == 0; }
+    // Each byte of the mask spread over its 8 lanes, each lane then testing
+    // its own bit.
+    static LORVANE_HELPER Avx2Vector from_lanes(std::uint32_t mask) {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(mask)),
+            _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303));
+        const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+        return {_mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits)};
+    }
     LORVANE_HELPER std::size_t sum_bytes() const {
         const __m256i sums = _mm256_sad_epu8(v, _mm256_setzero_si256());
         const __m128i pair =

@@ -55,6 +55,16 @@ struct Sse2Vector {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(v));
     }
     LORVANE_HELPER bool any() const { return _mm_movemask_epi8(v) != 0; }
+    // Each byte of the mask spread over its 8 lanes by unpacking, each lane
+    // then testing its own bit.
+    static LORVANE_HELPER Sse2Vector from_lanes(std::uint32_t mask) {
+        __m128i spread = _mm_cvtsi32_si128(static_cast<int>(mask));
+        spread = _mm_unpacklo_epi8(spread, spread);
+        spread = _mm_unpacklo_epi16(spread, spread);
+        spread = _mm_unpacklo_epi32(spread, spread);
+        const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201));
+        return {_mm_cmpeq_epi8(_mm_and_si128(spread, bits), bits)};
+    }
     LORVANE_HELPER std::size_t sum_bytes() const {
         const __m128i sums = _mm_sad_epu8(v, _mm_setzero_si128());
         return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
