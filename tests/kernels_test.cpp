@@ -145,6 +145,22 @@ class KernelsTest : public ::testing::TestWithParam<const KernelSetInfo*> {
         EXPECT_TRUE(expected == actual) << context << "\n expected answer: " << expected.answer
                                         << "\n actual answer:   " << actual.answer;
     }
+
+    // The same with the text's first byte right after a page no access is
+    // allowed to, and with its terminator right before one.
+    void expect_same_at_page_edges(const Routine& routine,
+                                   const lorvane::testing::GuardedBuffer& guarded,
+                                   const std::string& text, const std::string& pattern,
+                                   const std::string& context) {
+        for (const std::size_t offset : {std::size_t{0}, guarded.capacity() - text.size() - 1}) {
+            expect_same(
+                [&] {
+                    return run_at(routine, guarded.begin(), guarded.capacity(), offset, text,
+                                  pattern);
+                },
+                context + (offset == 0 ? " at the page start" : " ending at the page end"));
+        }
+    }
 };
 
 TEST_P(KernelsTest, EveryAlignmentMatchesPortable) {
@@ -256,15 +272,7 @@ TEST_P(KernelsTest, DenseOccurrencesMatchPortable) {
                     [&] { return run_at(*routine, buffer, kBuffer, offset, text, pattern); },
                     context + " offset " + std::to_string(offset));
             }
-            for (const std::size_t offset :
-                 {std::size_t{0}, guarded.capacity() - text.size() - 1}) {
-                expect_same(
-                    [&] {
-                        return run_at(*routine, guarded.begin(), guarded.capacity(), offset, text,
-                                      pattern);
-                    },
-                    context + (offset == 0 ? " at the page start" : " ending at the page end"));
-            }
+            expect_same_at_page_edges(*routine, guarded, text, pattern, context);
         }
     }
 }
@@ -361,6 +369,39 @@ TEST_P(KernelsTest, PageEdgesMatchPortable) {
                     std::string(routine.name) + " length " + std::to_string(n) +
                         (offset == 0 ? " at the page start" : " ending at the page end"));
             }
+        }
+    }
+}
+
+// The substring routines where the search's filter is stretched: a probe
+// byte that turns up at every position while the pattern does not, so the
+// scan gives it up partway for two bytes, with the occurrence before, at and
+// after that point; and a pattern longer than the head the kernels compare,
+// its rare first byte close enough to the text's end that comparing the head
+// there would read past the page. Each text lies against a page no access is
+// allowed to.
+TEST_P(KernelsTest, StretchedSearchFiltersMatchPortable) {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (std::size_t n = 0; n < 300; ++n) {
+        cases.push_back({std::string(n, 'k') + "KB" + std::string(n % 5, 'k') + "kb", "kb"});
+        cases.push_back({std::string(n, 'k') + "bK" + std::string(n, 'k'), "bk"});
+    }
+    const std::string long_pattern = "x" + std::string(39, 'a');
+    for (std::size_t tail = 0; tail <= 41; ++tail) {
+        cases.push_back({std::string(200, 'a') + "X" + std::string(tail, 'A'), long_pattern});
+    }
+    std::vector<const Routine*> searches;
+    for (const Routine& routine : routines()) {
+        if (std::string(routine.name).find("str") != std::string::npos) {
+            searches.push_back(&routine);
+        }
+    }
+    lorvane::testing::GuardedBuffer guarded(4096);
+    for (const auto& [text, pattern] : cases) {
+        for (const Routine* routine : searches) {
+            expect_same_at_page_edges(*routine, guarded, text, pattern,
+                                      std::string(routine->name) + " pattern '" + pattern +
+                                          "' text length " + std::to_string(text.size()));
         }
     }
 }

@@ -30,21 +30,47 @@ struct SmallSet {
     unsigned char members[4];
 };
 
-// What a substring search hands to the candidate scan: two offsets into the
-// pattern and, at each, the two byte values that may match there.
-struct CandidateFilter {
-    std::size_t offset[2];
-    std::size_t max_offset;
-    BytePair accepted[2];
+// A text byte b passes as the pattern byte `keyed` when (b | fold) == keyed:
+// `fold` is 0x20 for a letter compared folded (`keyed` then lower case), 0
+// otherwise, so one OR and one compare test both cases.
+struct FoldedByte {
+    unsigned char keyed;
+    unsigned char fold;
 };
 
-// Candidates found by one call of scan_candidates. When `end` is null, bit i
-// of `mask` is set when position `base` + i may start an occurrence (the
-// bytes at both filter offsets match), positions before `base` and those not
-// marked up to `resume` cannot, and no byte before `clear` is the terminator.
-// When `end` is not null it is the text's terminator, `mask` is 0, and no
-// position before `base` can start an occurrence; the positions from `base` on
-// are left to the caller.
+// The first bytes of a pattern, up to kHeadMax, lane by lane as FoldedByte
+// tests them, and how many there are.
+inline constexpr std::size_t kHeadMax = 32;
+
+struct PatternHead {
+    unsigned char keyed[kHeadMax];
+    unsigned char fold[kHeadMax];
+    std::size_t length;
+};
+
+// A byte of a pattern at `offset` and its test.
+struct FilterByte {
+    std::size_t offset;
+    FoldedByte test;
+};
+
+// What a substring search hands to the candidate scans: its rarest byte,
+// which scan_probe tests alone, and a second byte unlike it, which
+// scan_candidates tests too. Both rule out candidates whose first bytes
+// differ from `head`.
+struct CandidateFilter {
+    FilterByte rare;
+    FilterByte other;
+    PatternHead head;
+};
+
+// Candidates found by one call of a candidate scan: bit i of `mask` is set
+// when position `base` + i may start an occurrence, positions before `base`
+// and those not marked up to `resume` cannot, and no byte before `clear` is
+// the terminator. The positions from `resume` on are left to the caller. When
+// `end` is not null it is the text's terminator. When `mask` is 0 and `end`
+// null, scan_probe gave up: its byte passed too often to be worth testing
+// alone.
 struct CandidateScan {
     const char* base;
     std::uint64_t mask;
@@ -100,6 +126,10 @@ struct KernelSet {
     // `write` (not past `read`) on, then a terminator; writes no byte past
     // that terminator. Its result is that of the routines' cutting loop.
     RemovalEnds (*remove_short_pattern)(char* write, const char* read, const ShortPattern& pattern);
+
+    // As scan_candidates, with the probe byte alone, for a pattern whose
+    // rarest byte is rare in the text.
+    CandidateScan (*scan_probe)(const CandidateFilter& filter, const char* from, const char* clear);
 };
 
 // The plain loops, which every table starts from.
@@ -121,6 +151,8 @@ inline constexpr KernelSet kPortableKernels = {
     portable::trimmed_length,
     portable::scan_candidates,
     portable::remove_short_pattern,
+    // Leaving every position to the caller suits either filter.
+    portable::scan_candidates,
 };
 
 // A kernel set as dispatch sees it.

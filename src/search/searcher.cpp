@@ -10,8 +10,9 @@ namespace lorvane::search {
 namespace {
 
 using kernels::active_kernels;
-using kernels::BytePair;
 using kernels::CandidateScan;
+using kernels::FoldedByte;
+using kernels::kHeadMax;
 
 using runtime::fold_ascii;
 
@@ -46,17 +47,18 @@ unsigned commonness(unsigned char b) {
     return 10;
 }
 
+// A folded search meets both cases of a letter, so it ranks them alike.
 template <bool kFolded>
-BytePair accepted_at(const char* pattern, std::size_t i) {
-    const auto b = static_cast<unsigned char>(pattern[i]);
-    const unsigned char lower = key<kFolded>(b);
-    if (kFolded && lower != b) {
-        return {lower, b};
-    }
-    if (kFolded && lower >= 'a' && lower <= 'z') {
-        return {lower, static_cast<unsigned char>(lower - 'a' + 'A')};
-    }
-    return {b, b};
+unsigned commonness_at(const char* pattern, std::size_t i) {
+    return commonness(kFolded ? key_at<kFolded>(pattern, i)
+                              : static_cast<unsigned char>(pattern[i]));
+}
+
+template <bool kFolded>
+FoldedByte folded_byte_at(const char* pattern, std::size_t i) {
+    const unsigned char keyed = key_at<kFolded>(pattern, i);
+    const bool letter = kFolded && keyed >= 'a' && keyed <= 'z';
+    return {keyed, static_cast<unsigned char>(letter ? 0x20 : 0)};
 }
 
 // The rarest byte of the pattern, then the rarest byte that differs from it
@@ -66,8 +68,7 @@ template <bool kFolded>
 CandidateFilter make_filter(const char* pattern, std::size_t length) {
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < length; ++i) {
-        if (commonness(static_cast<unsigned char>(pattern[i])) <
-            commonness(static_cast<unsigned char>(pattern[rarest]))) {
+        if (commonness_at<kFolded>(pattern, i) < commonness_at<kFolded>(pattern, rarest)) {
             rarest = i;
         }
     }
@@ -77,22 +78,27 @@ CandidateFilter make_filter(const char* pattern, std::size_t length) {
         if (key_at<kFolded>(pattern, i) == key_at<kFolded>(pattern, rarest)) {
             continue;
         }
-        if (!other_differs || commonness(static_cast<unsigned char>(pattern[i])) <
-                                  commonness(static_cast<unsigned char>(pattern[other]))) {
+        if (!other_differs ||
+            commonness_at<kFolded>(pattern, i) < commonness_at<kFolded>(pattern, other)) {
             other = i;
             other_differs = true;
         }
     }
-    const std::size_t low = std::min(rarest, other);
-    const std::size_t high = std::max(rarest, other);
-    return {{low, high},
-            high,
-            {accepted_at<kFolded>(pattern, low), accepted_at<kFolded>(pattern, high)}};
+    CandidateFilter filter = {};
+    filter.rare = {rarest, folded_byte_at<kFolded>(pattern, rarest)};
+    filter.other = {other, folded_byte_at<kFolded>(pattern, other)};
+    filter.head.length = std::min(length, kHeadMax);
+    for (std::size_t i = 0; i < filter.head.length; ++i) {
+        const FoldedByte byte = folded_byte_at<kFolded>(pattern, i);
+        filter.head.keyed[i] = byte.keyed;
+        filter.head.fold[i] = byte.fold;
+    }
+    return filter;
 }
 
-bool accepts(BytePair pair, char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b == pair.first || b == pair.second;
+bool passes(kernels::FilterByte byte, const char* p) {
+    const auto b = static_cast<unsigned char>(p[byte.offset]);
+    return (b | byte.test.fold) == byte.test.keyed;
 }
 
 std::uintptr_t address(const char* p) {
@@ -195,18 +201,19 @@ const char* Searcher<kFolded>::next(const char* from) {
         if (end_ != nullptr) {
             return next_in_tail(from);
         }
-        const CandidateScan scan =
-            kernels_.scan_candidates(filter_, std::max(from, resume_), clear_until_);
-        if (scan.end != nullptr) {
-            end_ = scan.end;
-            clear_until_ = end_;
-            resume_ = scan.base;
-            continue;
-        }
+        const char* start = std::max(from, resume_);
+        const CandidateScan scan = probing_
+                                       ? kernels_.scan_probe(filter_, start, clear_until_)
+                                       : kernels_.scan_candidates(filter_, start, clear_until_);
         base_ = scan.base;
         mask_ = scan.mask;
         resume_ = scan.resume;
         clear_until_ = std::max(clear_until_, scan.clear);
+        if (scan.end != nullptr) {
+            end_ = scan.end;
+        } else if (scan.mask == 0) {
+            probing_ = false;
+        }
     }
 }
 
@@ -231,8 +238,7 @@ const char* Searcher<kFolded>::next_in_tail(const char* from) {
 
 template <bool kFolded>
 bool Searcher<kFolded>::passes_filter(const char* p) const {
-    return accepts(filter_.accepted[0], p[filter_.offset[0]]) &&
-           accepts(filter_.accepted[1], p[filter_.offset[1]]);
+    return passes(filter_.rare, p) && passes(filter_.other, p);
 }
 
 // Stops at the first difference, and the text's terminator differs from

@@ -1,13 +1,16 @@
 // Substring search shared by the search, removal and replacement routines.
 //
 // A Searcher finds the occurrences of one pattern in one text, left to right.
-// It first runs the candidate scan of the kernels in use: two bytes of the
-// pattern, chosen to be rare in text, are tested at 64 start positions
-// at once, and each candidate is verified byte by byte. When verification
-// costs more than a few times the length scanned (a text and pattern built of
-// one repeated letter, say), it hands the rest of the text to a Two-Way
-// search, which is linear on every input. So the whole search, across every
-// call of next(), costs time linear in the text's length plus the pattern's.
+// It first runs the probe scan of the kernels in use: the pattern's rarest
+// byte (for text) alone, in both cases, tested with the terminator in one
+// pass. When that byte turns up too often, it moves to the pair scan: two
+// bytes of the pattern tested at 64 start positions at once. Both scans rule
+// out most candidates by the pattern's first bytes before returning; each
+// candidate left is verified byte by byte. When verification costs more than
+// a few times the length scanned (a text and pattern built of one repeated
+// letter, say), it hands the rest of the text to a Two-Way search, which is
+// linear on every input. So the whole search, across every call of next(),
+// costs time linear in the text's length plus the pattern's.
 #ifndef LORVANE_SEARCH_SEARCHER_H_
 #define LORVANE_SEARCH_SEARCHER_H_
 
@@ -60,6 +63,7 @@ class Searcher {
     std::uint64_t mask_ = 0;
     const char* resume_ = nullptr;
     std::size_t verified_bytes_ = 0;
+    bool probing_ = true;
 
     // The text's terminator once found, and how far the text is known to run
     // without one.

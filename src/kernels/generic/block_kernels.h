@@ -43,6 +43,7 @@ constexpr KernelSet block_kernels() {
     set.replace_bytes = replace_bytes<V>;
     set.trimmed_length = trimmed_length<V>;
     set.scan_candidates = scan_candidates<V>;
+    set.scan_probe = scan_probe<V>;
     if constexpr (V::kCanGather) {
         set.remove_bytes = remove_bytes_gathering<V>;
         set.remove_short_pattern = remove_short_pattern<V>;

@@ -120,51 +120,152 @@ LORVANE_BLOCK_READER std::size_t trimmed_length(const char* text, std::size_t en
     }
 }
 
-// Candidates are tested 64 start positions at a time. Before the bytes at
-// both filter offsets are loaded (unaligned), every aligned block they touch
-// has been checked for the terminator, so no load reaches past the block that
-// holds it.
+// The lanes that pass a FoldedByte test, one per lane or one for all.
+template <typename V>
+LORVANE_HELPER V folded_equal(V v, V fold, V keyed) {
+    return (v | fold) == keyed;
+}
+
+// Rules out candidates by the pattern's first bytes, one unaligned load and
+// compare each, so a frequent filter byte costs a few instructions a hit
+// rather than a return to the caller.
+template <typename V>
+struct HeadTest {
+    static constexpr std::uintptr_t kPage = 4096;
+
+    V keyed;
+    V fold;
+    std::uint32_t wanted;
+
+    LORVANE_HELPER explicit HeadTest(const PatternHead& head)
+        : keyed(V::loadu(reinterpret_cast<const char*>(head.keyed))),
+          fold(V::loadu(reinterpret_cast<const char*>(head.fold))),
+          wanted(head.length >= V::kLanes ? Blocks<V::kLanes>::kAllLanes
+                                          : (1u << head.length) - 1) {}
+
+    // The candidates of `mask` (bit i: position `base` + i) not ruled out. The
+    // text runs unbroken from each candidate to `known`, so a load that ends
+    // in `known`'s page or before is safe; a candidate whose load would reach
+    // further stays for the caller. A byte past the terminator read here only
+    // ever rules out a candidate the text is too short for.
+    LORVANE_HELPER std::uint64_t operator()(const char* base, std::uint64_t mask,
+                                            const char* known) const {
+        const std::uintptr_t last_page = Blocks<V::kLanes>::address(known) / kPage;
+        for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
+            const char* p = base + lowest_bit(rest);
+            if ((Blocks<V::kLanes>::address(p) + V::kLanes - 1) / kPage > last_page) {
+                continue;
+            }
+            if ((folded_equal(V::loadu(p), fold, keyed).lanes() & wanted) != wanted) {
+                mask &= ~(rest & (0 - rest));
+            }
+        }
+        return mask;
+    }
+};
+
+// Aligned 64-byte chunks at the later filter byte's offset, each tested in
+// one pass for the filter bytes and the terminator at once: with t the
+// difference (v | fold) - keyed, zero only where a byte passes, a lane of
+// min(v, t) is zero exactly where the terminator or a passing byte is; the
+// pair scan ORs in the earlier byte's difference, loaded unaligned from the
+// text before. Candidates start the later byte's offset before it. The
+// probe scan gives up when more than one byte in 32 passes and fails the head
+// test, past a small allowance, since the pair scan then costs less.
+template <typename V, bool kPair>
+LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, const char* from,
+                                               const char* clear) {
+    using Block = Blocks<V::kLanes>;
+    constexpr unsigned kChunk = 64;
+    constexpr unsigned kGroups = kChunk / V::kLanes;
+    constexpr std::size_t kAllowance = 16;
+    constexpr std::uintptr_t kPage = HeadTest<V>::kPage;
+    const FilterByte later =
+        kPair && filter.other.offset > filter.rare.offset ? filter.other : filter.rare;
+    const FilterByte earlier = later.offset == filter.rare.offset ? filter.other : filter.rare;
+    const std::size_t gap = later.offset - earlier.offset;
+    const V zero = V::zero();
+    const V fold = V::splat(later.test.fold);
+    const V keyed = V::splat(later.test.keyed);
+    const V earlier_fold = V::splat(earlier.test.fold);
+    const V earlier_keyed = V::splat(earlier.test.keyed);
+    const HeadTest<V> head_test(filter.head);
+    const char* first = from + later.offset;
+    // The bytes before the first later byte not yet known to be clear come
+    // first, so that no chunk is loaded past the terminator's.
+    const char* unknown = Block::address(clear) > Block::address(from) ? clear : from;
+    for (const char* block = Block::of(unknown); Block::address(block) < Block::address(first);
+         block += V::kLanes) {
+        const std::uint32_t nul =
+            (V::load(block) == zero).lanes() &
+            ~(block == Block::of(unknown) ? Block::lanes_before(unknown) : 0u);
+        if (nul != 0 && Block::address(block) + lowest_bit(nul) < Block::address(first)) {
+            const char* end = block + lowest_bit(nul);
+            return {end, 0, end, end, end};
+        }
+    }
+    const char* chunk = first - Block::address(first) % kChunk;
+    std::uint64_t outside =
+        (std::uint64_t{1} << static_cast<unsigned>(Block::address(first) % kChunk)) - 1;
+    // The earlier bytes of the first chunk may lie in the page before the
+    // text's; that chunk is then tested with the later byte alone.
+    bool earlier_safe = Block::address(chunk - gap) / kPage == Block::address(chunk) / kPage ||
+                        Block::address(chunk - gap) >= Block::address(from);
+    std::size_t ruled_out = 0;
+    for (;; chunk += kChunk, outside = 0, earlier_safe = true) {
+        V v[kGroups];
+        V tested[kGroups];
+        V low = V::splat(0xFF);
+        for (unsigned g = 0; g < kGroups; ++g) {
+            v[g] = V::load(chunk + g * V::kLanes);
+            tested[g] = (v[g] | fold) - keyed;
+            if (kPair && earlier_safe) {
+                const V u = V::loadu(chunk + g * V::kLanes - gap);
+                tested[g] = tested[g] | ((u | earlier_fold) - earlier_keyed);
+            }
+            low = V::min(low, V::min(v[g], tested[g]));
+        }
+        if (!(low == zero).any()) {
+            continue;
+        }
+        std::uint64_t hits = 0;
+        std::uint64_t nul = 0;
+        for (unsigned g = 0; g < kGroups; ++g) {
+            hits |= std::uint64_t{(tested[g] == zero).lanes()} << (g * V::kLanes);
+            nul |= std::uint64_t{(v[g] == zero).lanes()} << (g * V::kLanes);
+        }
+        hits &= ~outside;
+        nul &= ~outside;
+        if (nul != 0) {
+            hits &= (nul & (0 - nul)) - 1;
+        }
+        const char* base = chunk - later.offset;
+        const std::uint64_t mask = head_test(base, hits, chunk);
+        if (nul != 0) {
+            const char* end = chunk + lowest_bit(nul);
+            return {base, mask, end, end, end};
+        }
+        const char* next = chunk + kChunk;
+        if (mask != 0) {
+            return {base, mask, next - later.offset, next, nullptr};
+        }
+        ruled_out += static_cast<std::size_t>(__builtin_popcountll(hits));
+        if (!kPair && ruled_out > kAllowance + distance(first, next) / 128) {
+            return {next - later.offset, 0, next - later.offset, next, nullptr};
+        }
+    }
+}
+
 template <typename V>
 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter, const char* from,
                                                    const char* clear) {
-    using Block = Blocks<V::kLanes>;
-    constexpr unsigned kStarts = 64;
-    constexpr unsigned kGroups = kStarts / V::kLanes;
-    const V zero = V::zero();
-    const PairTest<V> first_test(filter.accepted[0]);
-    const PairTest<V> second_test(filter.accepted[1]);
-    const char* checked = Block::of(from);
-    std::uint32_t outside = Block::lanes_before(from);
-    if (Block::address(Block::of(clear)) > Block::address(checked)) {
-        checked = Block::of(clear);
-        outside = 0;
-    }
-    for (const char* start = from;; start += kStarts) {
-        while (Block::address(checked) < Block::address(start) + filter.max_offset + kStarts) {
-            const std::uint32_t nul = (V::load(checked) == zero).lanes() & ~outside;
-            if (nul != 0) {
-                return {start, 0, start, checked, checked + lowest_bit(nul)};
-            }
-            outside = 0;
-            checked += V::kLanes;
-        }
-        const char* first = start + filter.offset[0];
-        const char* second = start + filter.offset[1];
-        V passed[kGroups];
-        V any = zero;
-        for (unsigned g = 0; g < kGroups; ++g) {
-            passed[g] = first_test(V::loadu(first + g * V::kLanes)) &
-                        second_test(V::loadu(second + g * V::kLanes));
-            any = any | passed[g];
-        }
-        if (any.any()) {
-            std::uint64_t mask = 0;
-            for (unsigned g = 0; g < kGroups; ++g) {
-                mask |= std::uint64_t{passed[g].lanes()} << (g * V::kLanes);
-            }
-            return {start, mask, start + kStarts, checked, nullptr};
-        }
-    }
+    return scan_chunks<V, true>(filter, from, clear);
+}
+
+template <typename V>
+LORVANE_BLOCK_READER CandidateScan scan_probe(const CandidateFilter& filter, const char* from,
+                                              const char* clear) {
+    return scan_chunks<V, false>(filter, from, clear);
 }
 
 }  // namespace lorvane::kernels::generic
