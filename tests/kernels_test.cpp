@@ -375,8 +375,9 @@ TEST_P(KernelsTest, PageEdgesMatchPortable) {
 
 // The substring routines where the search's filter is stretched: a probe
 // byte that turns up at every position while the pattern does not, so the
-// scan gives it up partway for two bytes, with the occurrence before, at and
-// after that point; and a pattern longer than the head the kernels compare,
+// scan gives it up partway for two bytes, and then a pair of bytes that does
+// the same, so the scan moves to another pair, with the occurrence before, at
+// and after each change; and a pattern longer than the head the kernels compare,
 // its rare first byte close enough to the text's end that comparing the head
 // there would read past the page. Each text lies against a page no access is
 // allowed to.
@@ -385,6 +386,13 @@ TEST_P(KernelsTest, StretchedSearchFiltersMatchPortable) {
     for (std::size_t n = 0; n < 300; ++n) {
         cases.push_back({std::string(n, 'k') + "KB" + std::string(n % 5, 'k') + "kb", "kb"});
         cases.push_back({std::string(n, 'k') + "bK" + std::string(n, 'k'), "bk"});
+    }
+    for (std::size_t n = 0; n < 600; n += 3) {
+        std::string text(n % 4, 'a');
+        while (text.size() < n) {
+            text += "jabk";
+        }
+        cases.push_back({text + "JEEK" + "jabk", "jeek"});
     }
     const std::string long_pattern = "x" + std::string(39, 'a');
     for (std::size_t tail = 0; tail <= 41; ++tail) {

@@ -57,11 +57,14 @@ struct FilterByte {
 // What a substring search hands to the candidate scans: its rarest byte,
 // which scan_probe tests alone, and a second byte unlike it, which
 // scan_candidates tests too. Both rule out candidates whose first bytes
-// differ from `head`.
+// differ from `head`, and give up once they have ruled out more than one
+// candidate per `bytes_per_miss` bytes scanned (past a small allowance); 0
+// for never.
 struct CandidateFilter {
     FilterByte rare;
     FilterByte other;
     PatternHead head;
+    std::size_t bytes_per_miss;
 };
 
 // Candidates found by one call of a candidate scan: bit i of `mask` is set
@@ -69,8 +72,7 @@ struct CandidateFilter {
 // and those not marked up to `resume` cannot, and no byte before `clear` is
 // the terminator. The positions from `resume` on are left to the caller. When
 // `end` is not null it is the text's terminator. When `mask` is 0 and `end`
-// null, scan_probe gave up: its byte passed too often to be worth testing
-// alone.
+// null, the scan gave up: its filter passed too many candidates that failed.
 struct CandidateScan {
     const char* base;
     std::uint64_t mask;

@@ -11,6 +11,7 @@ namespace {
 
 using kernels::active_kernels;
 using kernels::CandidateScan;
+using kernels::FilterByte;
 using kernels::FoldedByte;
 using kernels::kHeadMax;
 
@@ -26,32 +27,38 @@ unsigned char key_at(const char* p, std::size_t i) {
     return key<kFolded>(static_cast<unsigned char>(p[i]));
 }
 
-// How often a byte turns up in English-like text, on a rough scale of 0 to
-// 255: the filter tests the two rarest bytes of a pattern.
-unsigned commonness(unsigned char b) {
-    if (b == ' ') {
-        return 255;
+// How often each byte turns up in English-like text, on a rough scale of 0
+// to 255: the filter tests the rarest bytes of a pattern. A table, since a
+// search looks up every pattern byte.
+struct Commonness {
+    unsigned char of[256];
+};
+
+constexpr Commonness make_commonness() {
+    Commonness table = {};
+    for (unsigned b = 0; b < 256; ++b) {
+        table.of[b] = b >= '0' && b <= '9' ? 40 : 10;
     }
-    const unsigned char lower = fold_ascii(b);
-    if (lower >= 'a' && lower <= 'z') {
-        constexpr const char* kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
-        const auto rank = static_cast<unsigned>(std::strchr(kByFrequency, lower) - kByFrequency);
-        return (250 - 8 * rank) / (lower == b ? 1 : 4);
+    for (const char c : {'.', ',', '\'', '"', '-', '\n'}) {
+        table.of[static_cast<unsigned char>(c)] = 60;
     }
-    if (std::strchr(".,'\"-\n", b) != nullptr) {
-        return 60;
+    constexpr const char kByFrequency[] = "etaoinshrdlcumwfgypbvkjxqz";
+    for (unsigned rank = 0; rank < 26; ++rank) {
+        const auto lower = static_cast<unsigned char>(kByFrequency[rank]);
+        table.of[lower] = static_cast<unsigned char>(250 - 8 * rank);
+        table.of[lower - 'a' + 'A'] = static_cast<unsigned char>((250 - 8 * rank) / 4);
     }
-    if (b >= '0' && b <= '9') {
-        return 40;
-    }
-    return 10;
+    table.of[static_cast<unsigned char>(' ')] = 255;
+    return table;
 }
+
+constexpr Commonness kCommonness = make_commonness();
 
 // A folded search meets both cases of a letter, so it ranks them alike.
 template <bool kFolded>
 unsigned commonness_at(const char* pattern, std::size_t i) {
-    return commonness(kFolded ? key_at<kFolded>(pattern, i)
-                              : static_cast<unsigned char>(pattern[i]));
+    return kCommonness
+        .of[kFolded ? key_at<kFolded>(pattern, i) : static_cast<unsigned char>(pattern[i])];
 }
 
 template <bool kFolded>
@@ -60,6 +67,10 @@ FoldedByte folded_byte_at(const char* pattern, std::size_t i) {
     const bool letter = kFolded && keyed >= 'a' && keyed <= 'z';
     return {keyed, static_cast<unsigned char>(letter ? 0x20 : 0)};
 }
+
+// The probe byte alone costs less than a pair while fewer than one byte in
+// this many passes it in vain.
+constexpr std::size_t kProbeBytesPerMiss = 128;
 
 // The rarest byte of the pattern, then the rarest byte that differs from it
 // (the last byte when all are alike), so one repeated letter in the text
@@ -87,6 +98,7 @@ CandidateFilter make_filter(const char* pattern, std::size_t length) {
     CandidateFilter filter = {};
     filter.rare = {rarest, folded_byte_at<kFolded>(pattern, rarest)};
     filter.other = {other, folded_byte_at<kFolded>(pattern, other)};
+    filter.bytes_per_miss = kProbeBytesPerMiss;
     filter.head.length = std::min(length, kHeadMax);
     for (std::size_t i = 0; i < filter.head.length; ++i) {
         const FoldedByte byte = folded_byte_at<kFolded>(pattern, i);
@@ -96,7 +108,26 @@ CandidateFilter make_filter(const char* pattern, std::size_t length) {
     return filter;
 }
 
-bool passes(kernels::FilterByte byte, const char* p) {
+// The rarer of the rarest byte's neighbours that differs from it, or the
+// filter's other byte when neither does.
+template <bool kFolded>
+FilterByte neighbour_of(const char* pattern, std::size_t length, const CandidateFilter& filter) {
+    const std::size_t rare = filter.rare.offset;
+    FilterByte neighbour = filter.other;
+    for (const std::size_t i : {rare - 1, rare + 1}) {
+        if (i >= length || key_at<kFolded>(pattern, i) == key_at<kFolded>(pattern, rare)) {
+            continue;
+        }
+        if (neighbour.offset == filter.other.offset ||
+            commonness_at<kFolded>(pattern, i) <
+                commonness_at<kFolded>(pattern, neighbour.offset)) {
+            neighbour = {i, folded_byte_at<kFolded>(pattern, i)};
+        }
+    }
+    return neighbour;
+}
+
+bool passes(FilterByte byte, const char* p) {
     const auto b = static_cast<unsigned char>(p[byte.offset]);
     return (b | byte.test.fold) == byte.test.keyed;
 }
@@ -162,6 +193,7 @@ Searcher<kFolded>::Searcher(const char* pattern, std::size_t pattern_length)
     : pattern_(pattern),
       length_(pattern_length),
       filter_(make_filter<kFolded>(pattern, pattern_length)),
+      neighbour_(neighbour_of<kFolded>(pattern, pattern_length, filter_)),
       kernels_(active_kernels()) {
     if (pattern_length <= 8) {
         for (std::size_t i = 0; i < pattern_length; ++i) {
@@ -202,7 +234,7 @@ const char* Searcher<kFolded>::next(const char* from) {
             return next_in_tail(from);
         }
         const char* start = std::max(from, resume_);
-        const CandidateScan scan = probing_
+        const CandidateScan scan = stage_ == Stage::kProbe
                                        ? kernels_.scan_probe(filter_, start, clear_until_)
                                        : kernels_.scan_candidates(filter_, start, clear_until_);
         base_ = scan.base;
@@ -212,8 +244,26 @@ const char* Searcher<kFolded>::next(const char* from) {
         if (scan.end != nullptr) {
             end_ = scan.end;
         } else if (scan.mask == 0) {
-            probing_ = false;
+            next_stage();
         }
+    }
+}
+
+// The probe byte alone, then with the other byte, then with the probe's
+// neighbour: a byte passes at a rate of its own, but a pair of bytes at the
+// pattern's distance passes at a rate that only the text tells (adjacent
+// letters may form a rare bigram or a common one). The last stage never
+// gives up.
+template <bool kFolded>
+void Searcher<kFolded>::next_stage() {
+    constexpr std::size_t kPairBytesPerMiss = 2048;
+    if (stage_ == Stage::kProbe) {
+        stage_ = Stage::kPair;
+        filter_.bytes_per_miss = neighbour_.offset == filter_.other.offset ? 0 : kPairBytesPerMiss;
+    } else {
+        stage_ = Stage::kLastPair;
+        filter_.other = neighbour_;
+        filter_.bytes_per_miss = 0;
     }
 }
 

@@ -46,6 +46,7 @@ class Searcher {
     const char* two_way_next(const char* from);
     bool text_holds(const char* p, std::size_t count);
     void prepare_two_way();
+    void next_stage();
 
     const char* pattern_;
     std::size_t length_;
@@ -54,6 +55,8 @@ class Searcher {
     std::uint64_t word_ = 0;
     std::uint64_t word_mask_ = 0;
     CandidateFilter filter_;
+    // The byte that takes the other byte's place in the last stage.
+    kernels::FilterByte neighbour_;
     const KernelSet& kernels_;
 
     // Candidate scan state: `mask_` marks untested candidates from `base_`;
@@ -63,7 +66,9 @@ class Searcher {
     std::uint64_t mask_ = 0;
     const char* resume_ = nullptr;
     std::size_t verified_bytes_ = 0;
-    bool probing_ = true;
+    // Which scan finds candidates; see next_stage().
+    enum class Stage { kProbe, kPair, kLastPair };
+    Stage stage_ = Stage::kProbe;
 
     // The text's terminator once found, and how far the text is known to run
     // without one.

@@ -164,31 +164,66 @@ struct HeadTest {
     }
 };
 
-// Aligned 64-byte chunks at the later filter byte's offset, each tested in
-// one pass for the filter bytes and the terminator at once: with t the
+// The filter bytes' test on vectors at the later byte's offset: with t the
 // difference (v | fold) - keyed, zero only where a byte passes, a lane of
-// min(v, t) is zero exactly where the terminator or a passing byte is; the
+// min(v, t) is zero exactly where the terminator or a passing byte is. The
 // pair scan ORs in the earlier byte's difference, loaded unaligned from the
-// text before. Candidates start the later byte's offset before it. The
-// probe scan gives up when more than one byte in 32 passes and fails the head
-// test, past a small allowance, since the pair scan then costs less.
+// text `gap` bytes before.
+template <typename V, bool kPair>
+struct ChunkTest {
+    static constexpr unsigned kChunk = 64;
+    static constexpr unsigned kGroups = kChunk / V::kLanes;
+
+    V fold;
+    V keyed;
+    V earlier_fold;
+    V earlier_keyed;
+    std::size_t gap;
+
+    LORVANE_HELPER ChunkTest(FilterByte later, FilterByte earlier)
+        : fold(V::splat(later.test.fold)),
+          keyed(V::splat(later.test.keyed)),
+          earlier_fold(V::splat(earlier.test.fold)),
+          earlier_keyed(V::splat(earlier.test.keyed)),
+          gap(later.offset - earlier.offset) {}
+
+    LORVANE_HELPER V tested(const char* at, V v, bool with_earlier) const {
+        V t = (v | fold) - keyed;
+        if (kPair && with_earlier) {
+            t = t | ((V::loadu(at - gap) | earlier_fold) - earlier_keyed);
+        }
+        return t;
+    }
+
+    // Whether any lane of the `chunks` chunks from `chunk` is zero.
+    LORVANE_HELPER bool any_stop(const char* chunk, unsigned chunks) const {
+        const V v0 = V::load(chunk);
+        V low = V::min(v0, tested(chunk, v0, true));
+        for (unsigned g = 1; g < chunks * kGroups; ++g) {
+            const V v = V::load(chunk + g * V::kLanes);
+            low = V::min(low, V::min(v, tested(chunk + g * V::kLanes, v, true)));
+        }
+        return (low == V::zero()).any();
+    }
+};
+
+// Aligned 64-byte chunks at the later filter byte's offset, each tested in
+// one pass for the filter bytes and the terminator at once, two at a time
+// while nothing stops the scan. Candidates start the later byte's offset
+// before it.
 template <typename V, bool kPair>
 LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, const char* from,
                                                const char* clear) {
     using Block = Blocks<V::kLanes>;
-    constexpr unsigned kChunk = 64;
-    constexpr unsigned kGroups = kChunk / V::kLanes;
+    using Test = ChunkTest<V, kPair>;
+    constexpr unsigned kChunk = Test::kChunk;
     constexpr std::size_t kAllowance = 16;
     constexpr std::uintptr_t kPage = HeadTest<V>::kPage;
     const FilterByte later =
         kPair && filter.other.offset > filter.rare.offset ? filter.other : filter.rare;
     const FilterByte earlier = later.offset == filter.rare.offset ? filter.other : filter.rare;
-    const std::size_t gap = later.offset - earlier.offset;
     const V zero = V::zero();
-    const V fold = V::splat(later.test.fold);
-    const V keyed = V::splat(later.test.keyed);
-    const V earlier_fold = V::splat(earlier.test.fold);
-    const V earlier_keyed = V::splat(earlier.test.keyed);
+    const Test test(later, earlier);
     const HeadTest<V> head_test(filter.head);
     const char* first = from + later.offset;
     // The bytes before the first later byte not yet known to be clear come
@@ -209,33 +244,29 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
         (std::uint64_t{1} << static_cast<unsigned>(Block::address(first) % kChunk)) - 1;
     // The earlier bytes of the first chunk may lie in the page before the
     // text's; that chunk is then tested with the later byte alone.
-    bool earlier_safe = Block::address(chunk - gap) / kPage == Block::address(chunk) / kPage ||
-                        Block::address(chunk - gap) >= Block::address(from);
+    bool earlier_safe = Block::address(chunk - test.gap) / kPage == Block::address(chunk) / kPage ||
+                        Block::address(chunk - test.gap) >= Block::address(from);
     std::size_t ruled_out = 0;
     for (;; chunk += kChunk, outside = 0, earlier_safe = true) {
-        V v[kGroups];
-        V tested[kGroups];
-        V low = V::splat(0xFF);
-        for (unsigned g = 0; g < kGroups; ++g) {
-            v[g] = V::load(chunk + g * V::kLanes);
-            tested[g] = (v[g] | fold) - keyed;
-            if (kPair && earlier_safe) {
-                const V u = V::loadu(chunk + g * V::kLanes - gap);
-                tested[g] = tested[g] | ((u | earlier_fold) - earlier_keyed);
-            }
-            low = V::min(low, V::min(v[g], tested[g]));
-        }
-        if (!(low == zero).any()) {
-            continue;
+        // A pair of chunks aligned to their size lies in one page.
+        while (outside == 0 && Block::address(chunk) % (2 * kChunk) == 0 &&
+               !test.any_stop(chunk, 2)) {
+            chunk += 2 * kChunk;
         }
         std::uint64_t hits = 0;
         std::uint64_t nul = 0;
-        for (unsigned g = 0; g < kGroups; ++g) {
-            hits |= std::uint64_t{(tested[g] == zero).lanes()} << (g * V::kLanes);
-            nul |= std::uint64_t{(v[g] == zero).lanes()} << (g * V::kLanes);
+        for (unsigned g = 0; g < Test::kGroups; ++g) {
+            const char* at = chunk + g * V::kLanes;
+            const V v = V::load(at);
+            hits |= std::uint64_t{(test.tested(at, v, earlier_safe) == zero).lanes()}
+                    << (g * V::kLanes);
+            nul |= std::uint64_t{(v == zero).lanes()} << (g * V::kLanes);
         }
         hits &= ~outside;
         nul &= ~outside;
+        if (nul == 0 && hits == 0) {
+            continue;
+        }
         if (nul != 0) {
             hits &= (nul & (0 - nul)) - 1;
         }
@@ -250,7 +281,8 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
             return {base, mask, next - later.offset, next, nullptr};
         }
         ruled_out += static_cast<std::size_t>(__builtin_popcountll(hits));
-        if (!kPair && ruled_out > kAllowance + distance(first, next) / 128) {
+        if (filter.bytes_per_miss != 0 &&
+            ruled_out > kAllowance + distance(first, next) / filter.bytes_per_miss) {
             return {next - later.offset, 0, next - later.offset, next, nullptr};
         }
     }
