@@ -39,13 +39,14 @@ struct FoldedByte {
 };
 
 // The first bytes of a pattern, up to kHeadMax, lane by lane as FoldedByte
-// tests them, and how many there are.
+// tests them, how many there are, and whether they are the whole pattern.
 inline constexpr std::size_t kHeadMax = 32;
 
 struct PatternHead {
     unsigned char keyed[kHeadMax];
     unsigned char fold[kHeadMax];
     std::size_t length;
+    bool whole;
 };
 
 // A byte of a pattern at `offset` and its test.
@@ -57,15 +58,24 @@ struct FilterByte {
 // What a substring search hands to the candidate scans: its rarest byte,
 // which scan_probe tests alone, and a second byte unlike it, which
 // scan_candidates tests too. Both rule out candidates whose first bytes
-// differ from `head`, and give up once they have ruled out more than one
-// candidate per `bytes_per_miss` bytes scanned (past a small allowance); 0
-// for never.
+// differ from `head`, and give up once they have ruled out too many (see
+// too_many_misses).
 struct CandidateFilter {
     FilterByte rare;
     FilterByte other;
     PatternHead head;
-    std::size_t bytes_per_miss;
+    unsigned miss_shift;
 };
+
+// Whether `ruled_out` candidates in `scanned` bytes are more than `filter`
+// allows: one per 2^miss_shift bytes, past a small allowance; any number when
+// miss_shift is 0. A shift rather than a division, since a search with many
+// occurrences asks after every scan.
+inline bool too_many_misses(const CandidateFilter& filter, std::size_t ruled_out,
+                            std::size_t scanned) {
+    constexpr std::size_t kAllowance = 16;
+    return filter.miss_shift != 0 && ruled_out > kAllowance + (scanned >> filter.miss_shift);
+}
 
 // Candidates found by one call of a candidate scan: bit i of `mask` is set
 // when position `base` + i may start an occurrence, positions before `base`
@@ -73,12 +83,17 @@ struct CandidateFilter {
 // the terminator. The positions from `resume` on are left to the caller. When
 // `end` is not null it is the text's terminator. When `mask` is 0 and `end`
 // null, the scan gave up: its filter passed too many candidates that failed.
+// The bits of `mask` also set in `matched` start an occurrence: the scan
+// compared the whole pattern there. `ruled_out` counts the candidates that
+// passed the filter and failed the head test.
 struct CandidateScan {
     const char* base;
     std::uint64_t mask;
     const char* resume;
     const char* clear;
     const char* end;
+    std::uint64_t matched;
+    std::size_t ruled_out;
 };
 
 // A pattern of 1 to kShortPatternMax bytes as the removal kernel compares it:

@@ -63,7 +63,7 @@ std::size_t trimmed_length(const char* text, std::size_t end, SmallSet set) {
 CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* from,
                               const char* /*clear*/) {
     const char* end = from + std::strlen(from);
-    return {from, 0, from, end, end};
+    return {from, 0, from, end, end, 0, 0};
 }
 
 // At each position either the whole pattern matches and is skipped, or one

@@ -14,6 +14,7 @@ using kernels::CandidateScan;
 using kernels::FilterByte;
 using kernels::FoldedByte;
 using kernels::kHeadMax;
+using kernels::too_many_misses;
 
 using runtime::fold_ascii;
 
@@ -69,8 +70,8 @@ FoldedByte folded_byte_at(const char* pattern, std::size_t i) {
 }
 
 // The probe byte alone costs less than a pair while fewer than one byte in
-// this many passes it in vain.
-constexpr std::size_t kProbeBytesPerMiss = 128;
+// 2^7 passes it in vain.
+constexpr unsigned kProbeMissShift = 7;
 
 // The rarest byte of the pattern, then the rarest byte that differs from it
 // (the last byte when all are alike), so one repeated letter in the text
@@ -98,8 +99,9 @@ CandidateFilter make_filter(const char* pattern, std::size_t length) {
     CandidateFilter filter = {};
     filter.rare = {rarest, folded_byte_at<kFolded>(pattern, rarest)};
     filter.other = {other, folded_byte_at<kFolded>(pattern, other)};
-    filter.bytes_per_miss = kProbeBytesPerMiss;
+    filter.miss_shift = kProbeMissShift;
     filter.head.length = std::min(length, kHeadMax);
+    filter.head.whole = length <= kHeadMax;
     for (std::size_t i = 0; i < filter.head.length; ++i) {
         const FoldedByte byte = folded_byte_at<kFolded>(pattern, i);
         filter.head.keyed[i] = byte.keyed;
@@ -210,6 +212,7 @@ const char* Searcher<kFolded>::next(const char* from) {
         origin_ = from;
         resume_ = from;
         clear_until_ = from;
+        stage_start_ = from;
     }
     if (two_way_) {
         return two_way_next(from);
@@ -220,9 +223,10 @@ const char* Searcher<kFolded>::next(const char* from) {
             mask_ = skipped >= 64 ? 0 : mask_ & (~std::uint64_t{0} << skipped);
         }
         while (mask_ != 0) {
+            const std::uint64_t bit = mask_ & (0 - mask_);
             const char* candidate = base_ + __builtin_ctzll(mask_);
             mask_ &= mask_ - 1;
-            if (matches_at(candidate)) {
+            if ((matched_ & bit) != 0 || matches_at(candidate)) {
                 return candidate;
             }
             if (verification_too_costly(candidate)) {
@@ -239,11 +243,14 @@ const char* Searcher<kFolded>::next(const char* from) {
                                        : kernels_.scan_candidates(filter_, start, clear_until_);
         base_ = scan.base;
         mask_ = scan.mask;
+        matched_ = scan.matched;
         resume_ = scan.resume;
         clear_until_ = std::max(clear_until_, scan.clear);
+        misses_ += scan.ruled_out;
         if (scan.end != nullptr) {
             end_ = scan.end;
-        } else if (scan.mask == 0) {
+        } else if (too_many_misses(filter_, misses_,
+                                   static_cast<std::size_t>(resume_ - stage_start_))) {
             next_stage();
         }
     }
@@ -252,18 +259,21 @@ const char* Searcher<kFolded>::next(const char* from) {
 // The probe byte alone, then with the other byte, then with the probe's
 // neighbour: a byte passes at a rate of its own, but a pair of bytes at the
 // pattern's distance passes at a rate that only the text tells (adjacent
-// letters may form a rare bigram or a common one). The last stage never
-// gives up.
+// letters may form a rare bigram or a common one). A stage ends when its
+// filter has passed more candidates in vain, over all its scans, than its
+// filter allows; the last stage never ends.
 template <bool kFolded>
 void Searcher<kFolded>::next_stage() {
-    constexpr std::size_t kPairBytesPerMiss = 2048;
+    constexpr unsigned kPairMissShift = 11;
+    misses_ = 0;
+    stage_start_ = resume_;
     if (stage_ == Stage::kProbe) {
         stage_ = Stage::kPair;
-        filter_.bytes_per_miss = neighbour_.offset == filter_.other.offset ? 0 : kPairBytesPerMiss;
+        filter_.miss_shift = neighbour_.offset == filter_.other.offset ? 0 : kPairMissShift;
     } else {
         stage_ = Stage::kLastPair;
         filter_.other = neighbour_;
-        filter_.bytes_per_miss = 0;
+        filter_.miss_shift = 0;
     }
 }
 

@@ -59,16 +59,21 @@ class Searcher {
     kernels::FilterByte neighbour_;
     const KernelSet& kernels_;
 
-    // Candidate scan state: `mask_` marks untested candidates from `base_`;
-    // positions before `resume_` need no scan.
+    // Candidate scan state: `mask_` marks untested candidates from `base_`,
+    // `matched_` those the scan found to match; positions before `resume_`
+    // need no scan.
     const char* origin_ = nullptr;
     const char* base_ = nullptr;
     std::uint64_t mask_ = 0;
+    std::uint64_t matched_ = 0;
     const char* resume_ = nullptr;
     std::size_t verified_bytes_ = 0;
     // Which scan finds candidates; see next_stage().
     enum class Stage { kProbe, kPair, kLastPair };
     Stage stage_ = Stage::kProbe;
+    // Where the stage began, and the candidates its scans have ruled out.
+    const char* stage_start_ = nullptr;
+    std::size_t misses_ = 0;
 
     // The text's terminator once found, and how far the text is known to run
     // without one.

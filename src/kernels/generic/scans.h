@@ -129,6 +129,11 @@ LORVANE_HELPER V folded_equal(V v, V fold, V keyed) {
 // Rules out candidates by the pattern's first bytes, one unaligned load and
 // compare each, so a frequent filter byte costs a few instructions a hit
 // rather than a return to the caller.
+struct HeadVerdict {
+    std::uint64_t kept;
+    std::uint64_t matched;
+};
+
 template <typename V>
 struct HeadTest {
     static constexpr std::uintptr_t kPage = 4096;
@@ -136,31 +141,37 @@ struct HeadTest {
     V keyed;
     V fold;
     std::uint32_t wanted;
+    bool whole;
 
     LORVANE_HELPER explicit HeadTest(const PatternHead& head)
         : keyed(V::loadu(reinterpret_cast<const char*>(head.keyed))),
           fold(V::loadu(reinterpret_cast<const char*>(head.fold))),
-          wanted(head.length >= V::kLanes ? Blocks<V::kLanes>::kAllLanes
-                                          : (1u << head.length) - 1) {}
+          wanted(head.length >= V::kLanes ? Blocks<V::kLanes>::kAllLanes : (1u << head.length) - 1),
+          whole(head.whole && head.length <= V::kLanes) {}
 
-    // The candidates of `mask` (bit i: position `base` + i) not ruled out. The
-    // text runs unbroken from each candidate to `known`, so a load that ends
-    // in `known`'s page or before is safe; a candidate whose load would reach
-    // further stays for the caller. A byte past the terminator read here only
-    // ever rules out a candidate the text is too short for.
-    LORVANE_HELPER std::uint64_t operator()(const char* base, std::uint64_t mask,
-                                            const char* known) const {
+    // The candidates of `mask` (bit i: position `base` + i) not ruled out, and
+    // those of them found to match the whole pattern. The text runs unbroken
+    // from each candidate to `known`, so a load that ends in `known`'s page or
+    // before is safe; a candidate whose load would reach further stays for
+    // the caller. A byte past the terminator read here only ever rules out a
+    // candidate the text is too short for.
+    LORVANE_HELPER HeadVerdict operator()(const char* base, std::uint64_t mask,
+                                          const char* known) const {
         const std::uintptr_t last_page = Blocks<V::kLanes>::address(known) / kPage;
+        HeadVerdict verdict = {mask, 0};
         for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
             const char* p = base + lowest_bit(rest);
             if ((Blocks<V::kLanes>::address(p) + V::kLanes - 1) / kPage > last_page) {
                 continue;
             }
+            const std::uint64_t bit = rest & (0 - rest);
             if ((folded_equal(V::loadu(p), fold, keyed).lanes() & wanted) != wanted) {
-                mask &= ~(rest & (0 - rest));
+                verdict.kept &= ~bit;
+            } else if (whole) {
+                verdict.matched |= bit;
             }
         }
-        return mask;
+        return verdict;
     }
 };
 
@@ -217,7 +228,6 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
     using Block = Blocks<V::kLanes>;
     using Test = ChunkTest<V, kPair>;
     constexpr unsigned kChunk = Test::kChunk;
-    constexpr std::size_t kAllowance = 16;
     constexpr std::uintptr_t kPage = HeadTest<V>::kPage;
     const FilterByte later =
         kPair && filter.other.offset > filter.rare.offset ? filter.other : filter.rare;
@@ -236,7 +246,7 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
             ~(block == Block::of(unknown) ? Block::lanes_before(unknown) : 0u);
         if (nul != 0 && Block::address(block) + lowest_bit(nul) < Block::address(first)) {
             const char* end = block + lowest_bit(nul);
-            return {end, 0, end, end, end};
+            return {end, 0, end, end, end, 0, 0};
         }
     }
     const char* chunk = first - Block::address(first) % kChunk;
@@ -247,10 +257,12 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
     bool earlier_safe = Block::address(chunk - test.gap) / kPage == Block::address(chunk) / kPage ||
                         Block::address(chunk - test.gap) >= Block::address(from);
     std::size_t ruled_out = 0;
+    // Whether the last chunk held nothing: in a text where most chunks hold
+    // something, testing pairs of chunks first would only add work. A pair of
+    // chunks aligned to their size lies in one page.
+    bool quiet = false;
     for (;; chunk += kChunk, outside = 0, earlier_safe = true) {
-        // A pair of chunks aligned to their size lies in one page.
-        while (outside == 0 && Block::address(chunk) % (2 * kChunk) == 0 &&
-               !test.any_stop(chunk, 2)) {
+        while (quiet && Block::address(chunk) % (2 * kChunk) == 0 && !test.any_stop(chunk, 2)) {
             chunk += 2 * kChunk;
         }
         std::uint64_t hits = 0;
@@ -264,26 +276,27 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
         }
         hits &= ~outside;
         nul &= ~outside;
-        if (nul == 0 && hits == 0) {
+        quiet = nul == 0 && hits == 0;
+        if (quiet) {
             continue;
         }
         if (nul != 0) {
             hits &= (nul & (0 - nul)) - 1;
         }
         const char* base = chunk - later.offset;
-        const std::uint64_t mask = head_test(base, hits, chunk);
+        const HeadVerdict verdict = head_test(base, hits, chunk);
+        ruled_out += static_cast<std::size_t>(__builtin_popcountll(hits & ~verdict.kept));
         if (nul != 0) {
             const char* end = chunk + lowest_bit(nul);
-            return {base, mask, end, end, end};
+            return {base, verdict.kept, end, end, end, verdict.matched, ruled_out};
         }
         const char* next = chunk + kChunk;
-        if (mask != 0) {
-            return {base, mask, next - later.offset, next, nullptr};
+        if (verdict.kept != 0) {
+            return {base,     verdict.kept, next - later.offset, next, nullptr, verdict.matched,
+                    ruled_out};
         }
-        ruled_out += static_cast<std::size_t>(__builtin_popcountll(hits));
-        if (filter.bytes_per_miss != 0 &&
-            ruled_out > kAllowance + distance(first, next) / filter.bytes_per_miss) {
-            return {next - later.offset, 0, next - later.offset, next, nullptr};
+        if (too_many_misses(filter, ruled_out, distance(first, next))) {
+            return {next - later.offset, 0, next - later.offset, next, nullptr, 0, ruled_out};
         }
     }
 }
