@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reference/differential.h"
@@ -269,6 +270,42 @@ TEST_P(KernelsTest, SearchFallback) {
             pattern.back() = pattern.back() == 'b' ? 'a' : 'b';
         }
         expect_agrees(search_removal(text, pattern), aligned(0), "round " + std::to_string(round));
+    }
+}
+
+// The substring routines where the search's filter is stretched: a probe
+// byte that turns up at every position while the pattern does not, so the
+// scan gives it up partway for two bytes, and then a pair of bytes that does
+// the same, so the scan moves to another pair, with the occurrence before, at
+// and after each change; and a pattern longer than the head the kernels
+// compare, its rare first byte close enough to the text's end that comparing
+// the head there would read past the page.
+TEST_P(KernelsTest, StretchedSearchFilters) {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (std::size_t n = 0; n < 300; ++n) {
+        cases.push_back({std::string(n, 'k') + "KB" + std::string(n % 5, 'k') + "kb", "kb"});
+        cases.push_back({std::string(n, 'k') + "bK" + std::string(n, 'k'), "bk"});
+    }
+    for (std::size_t n = 0; n < 600; n += 3) {
+        std::string text(n % 4, 'a');
+        while (text.size() < n) {
+            text += "jabk";
+        }
+        cases.push_back({text + "JEEK" + "jabk", "jeek"});
+    }
+    const std::string long_pattern = "x" + std::string(39, 'a');
+    for (std::size_t tail = 0; tail <= 41; ++tail) {
+        cases.push_back({std::string(200, 'a') + "X" + std::string(tail, 'A'), long_pattern});
+    }
+    for (const auto& [text, pattern] : cases) {
+        std::vector<Call> calls = search_removal(text, pattern);
+        calls.push_back(calls.front());
+        calls.back().family = Family::kReplacement;
+        calls.back().inputs.replacement = "<>";
+        const std::string context =
+            "pattern '" + pattern + "' text length " + std::to_string(text.size());
+        expect_agrees(calls, kAfterGuard, context + " at the page start");
+        expect_agrees(calls, kBeforeGuard, context + " ending at the page end");
     }
 }
 

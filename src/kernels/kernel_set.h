@@ -38,27 +38,70 @@ struct NibbleTable {
     unsigned char high_rows[16];
 };
 
-// What a substring search hands to the candidate scan: two offsets into the
-// pattern and, at each, the two byte values that may match there.
-struct CandidateFilter {
-    std::size_t offset[2];
-    std::size_t max_offset;
-    BytePair accepted[2];
+// A text byte b passes as the pattern byte `keyed` when (b | fold) == keyed:
+// `fold` is 0x20 for a letter compared folded (`keyed` then lower case), 0
+// otherwise, so one OR and one compare test both cases.
+struct FoldedByte {
+    unsigned char keyed;
+    unsigned char fold;
 };
 
-// Candidates found by one call of scan_candidates. When `end` is null, bit i
-// of `mask` is set when position `base` + i may start an occurrence (the
-// bytes at both filter offsets match), positions before `base` and those not
-// marked up to `resume` cannot, and no byte before `clear` is the terminator.
-// When `end` is not null it is the text's terminator, `mask` is 0, and no
-// position before `base` can start an occurrence; the positions from `base` on
-// are left to the caller.
+// The first bytes of a pattern, up to kHeadMax, lane by lane as FoldedByte
+// tests them, how many there are, and whether they are the whole pattern.
+inline constexpr std::size_t kHeadMax = 32;
+
+struct PatternHead {
+    unsigned char keyed[kHeadMax];
+    unsigned char fold[kHeadMax];
+    std::size_t length;
+    bool whole;
+};
+
+// A byte of a pattern at `offset` and its test.
+struct FilterByte {
+    std::size_t offset;
+    FoldedByte test;
+};
+
+// What a substring search hands to the candidate scans: its rarest byte,
+// which scan_probe tests alone, and a second byte unlike it, which
+// scan_candidates tests too. Both rule out candidates whose first bytes
+// differ from `head`, and give up once they have ruled out too many (see
+// too_many_misses).
+struct CandidateFilter {
+    FilterByte rare;
+    FilterByte other;
+    PatternHead head;
+    unsigned miss_shift;
+};
+
+// Whether `ruled_out` candidates in `scanned` bytes are more than `filter`
+// allows: one per 2^miss_shift bytes, past a small allowance; any number when
+// miss_shift is 0. A shift rather than a division, since a search with many
+// occurrences asks after every scan.
+inline bool too_many_misses(const CandidateFilter& filter, std::size_t ruled_out,
+                            std::size_t scanned) {
+    constexpr std::size_t kAllowance = 16;
+    return filter.miss_shift != 0 && ruled_out > kAllowance + (scanned >> filter.miss_shift);
+}
+
+// Candidates found by one call of a candidate scan: bit i of `mask` is set
+// when position `base` + i may start an occurrence, positions before `base`
+// and those not marked up to `resume` cannot, and no byte before `clear` is
+// the terminator. The positions from `resume` on are left to the caller. When
+// `end` is not null it is the text's terminator. When `mask` is 0 and `end`
+// null, the scan gave up: its filter passed too many candidates that failed.
+// The bits of `mask` also set in `matched` start an occurrence: the scan
+// compared the whole pattern there. `ruled_out` counts the candidates that
+// passed the filter and failed the head test.
 struct CandidateScan {
     const char* base;
     std::uint64_t mask;
     const char* resume;
     const char* clear;
     const char* end;
+    std::uint64_t matched;
+    std::size_t ruled_out;
 };
 
 // A pattern of 1 to kShortPatternMax bytes as the removal kernel compares it:
@@ -138,6 +181,10 @@ struct KernelSet {
     // nor the replacement; writes no byte past that terminator, and returns it.
     char* (*replace_short_pattern)(char* write, const char* read, const char* end,
                                    const ShortPattern& pattern, Replacement replacement);
+
+    // As scan_candidates, with the probe byte alone, for a pattern whose
+    // rarest byte is rare in the text.
+    CandidateScan (*scan_probe)(const CandidateFilter& filter, const char* from, const char* clear);
 };
 
 // The plain loops, which every table starts from.
@@ -168,6 +215,8 @@ inline constexpr KernelSet kPortableKernels = {
     portable::remove_short_pattern,
     portable::count_short_pattern,
     portable::replace_short_pattern,
+    // Leaving every position to the caller suits either filter.
+    portable::scan_candidates,
 };
 
 // A kernel set as dispatch sees it.

@@ -237,7 +237,7 @@ std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
 CandidateScan scan_candidates(const CandidateFilter& /*filter*/, const char* from,
                               const char* /*clear*/) {
     const char* end = from + std::strlen(from);
-    return {from, 0, from, end, end};
+    return {from, 0, from, end, end, 0, 0};
 }
 
 namespace {

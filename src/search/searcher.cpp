@@ -10,8 +10,11 @@ namespace lorvane::search {
 namespace {
 
 using kernels::active_kernels;
-using kernels::BytePair;
 using kernels::CandidateScan;
+using kernels::FilterByte;
+using kernels::FoldedByte;
+using kernels::kHeadMax;
+using kernels::too_many_misses;
 
 using runtime::fold_ascii;
 
@@ -25,39 +28,50 @@ unsigned char key_at(const char* p, std::size_t i) {
     return key<kFolded>(static_cast<unsigned char>(p[i]));
 }
 
-// How often a byte turns up in English-like text, on a rough scale of 0 to
-// 255: the filter tests the two rarest bytes of a pattern.
-unsigned commonness(unsigned char b) {
-    if (b == ' ') {
-        return 255;
+// How often each byte turns up in English-like text, on a rough scale of 0
+// to 255: the filter tests the rarest bytes of a pattern. A table, since a
+// search looks up every pattern byte.
+struct Commonness {
+    unsigned char of[256];
+};
+
+constexpr Commonness make_commonness() {
+    Commonness table = {};
+    for (unsigned b = 0; b < 256; ++b) {
+        table.of[b] = b >= '0' && b <= '9' ? 40 : 10;
     }
-    const unsigned char lower = fold_ascii(b);
-    if (lower >= 'a' && lower <= 'z') {
-        constexpr const char* kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
-        const auto rank = static_cast<unsigned>(std::strchr(kByFrequency, lower) - kByFrequency);
-        return (250 - 8 * rank) / (lower == b ? 1 : 4);
+    for (const char c : {'.', ',', '\'', '"', '-', '\n'}) {
+        table.of[static_cast<unsigned char>(c)] = 60;
     }
-    if (std::strchr(".,'\"-\n", b) != nullptr) {
-        return 60;
+    constexpr const char kByFrequency[] = "etaoinshrdlcumwfgypbvkjxqz";
+    for (unsigned rank = 0; rank < 26; ++rank) {
+        const auto lower = static_cast<unsigned char>(kByFrequency[rank]);
+        table.of[lower] = static_cast<unsigned char>(250 - 8 * rank);
+        table.of[lower - 'a' + 'A'] = static_cast<unsigned char>((250 - 8 * rank) / 4);
     }
-    if (b >= '0' && b <= '9') {
-        return 40;
-    }
-    return 10;
+    table.of[static_cast<unsigned char>(' ')] = 255;
+    return table;
+}
+
+constexpr Commonness kCommonness = make_commonness();
+
+// A folded search meets both cases of a letter, so it ranks them alike.
+template <bool kFolded>
+unsigned commonness_at(const char* pattern, std::size_t i) {
+    return kCommonness
+        .of[kFolded ? key_at<kFolded>(pattern, i) : static_cast<unsigned char>(pattern[i])];
 }
 
 template <bool kFolded>
-BytePair accepted_at(const char* pattern, std::size_t i) {
-    const auto b = static_cast<unsigned char>(pattern[i]);
-    const unsigned char lower = key<kFolded>(b);
-    if (kFolded && lower != b) {
-        return {lower, b};
-    }
-    if (kFolded && lower >= 'a' && lower <= 'z') {
-        return {lower, static_cast<unsigned char>(lower - 'a' + 'A')};
-    }
-    return {b, b};
+FoldedByte folded_byte_at(const char* pattern, std::size_t i) {
+    const unsigned char keyed = key_at<kFolded>(pattern, i);
+    const bool letter = kFolded && keyed >= 'a' && keyed <= 'z';
+    return {keyed, static_cast<unsigned char>(letter ? 0x20 : 0)};
 }
+
+// The probe byte alone costs less than a pair while fewer than one byte in
+// 2^7 passes it in vain.
+constexpr unsigned kProbeMissShift = 7;
 
 // The rarest byte of the pattern, then the rarest byte that differs from it
 // (the last byte when all are alike), so one repeated letter in the text
@@ -66,8 +80,7 @@ template <bool kFolded>
 CandidateFilter make_filter(const char* pattern, std::size_t length) {
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < length; ++i) {
-        if (commonness(static_cast<unsigned char>(pattern[i])) <
-            commonness(static_cast<unsigned char>(pattern[rarest]))) {
+        if (commonness_at<kFolded>(pattern, i) < commonness_at<kFolded>(pattern, rarest)) {
             rarest = i;
         }
     }
@@ -77,22 +90,48 @@ CandidateFilter make_filter(const char* pattern, std::size_t length) {
         if (key_at<kFolded>(pattern, i) == key_at<kFolded>(pattern, rarest)) {
             continue;
         }
-        if (!other_differs || commonness(static_cast<unsigned char>(pattern[i])) <
-                                  commonness(static_cast<unsigned char>(pattern[other]))) {
+        if (!other_differs ||
+            commonness_at<kFolded>(pattern, i) < commonness_at<kFolded>(pattern, other)) {
             other = i;
             other_differs = true;
         }
     }
-    const std::size_t low = std::min(rarest, other);
-    const std::size_t high = std::max(rarest, other);
-    return {{low, high},
-            high,
-            {accepted_at<kFolded>(pattern, low), accepted_at<kFolded>(pattern, high)}};
+    CandidateFilter filter = {};
+    filter.rare = {rarest, folded_byte_at<kFolded>(pattern, rarest)};
+    filter.other = {other, folded_byte_at<kFolded>(pattern, other)};
+    filter.miss_shift = kProbeMissShift;
+    filter.head.length = std::min(length, kHeadMax);
+    filter.head.whole = length <= kHeadMax;
+    for (std::size_t i = 0; i < filter.head.length; ++i) {
+        const FoldedByte byte = folded_byte_at<kFolded>(pattern, i);
+        filter.head.keyed[i] = byte.keyed;
+        filter.head.fold[i] = byte.fold;
+    }
+    return filter;
 }
 
-bool accepts(BytePair pair, char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b == pair.first || b == pair.second;
+// The rarer of the rarest byte's neighbours that differs from it, or the
+// filter's other byte when neither does.
+template <bool kFolded>
+FilterByte neighbour_of(const char* pattern, std::size_t length, const CandidateFilter& filter) {
+    const std::size_t rare = filter.rare.offset;
+    FilterByte neighbour = filter.other;
+    for (const std::size_t i : {rare - 1, rare + 1}) {
+        if (i >= length || key_at<kFolded>(pattern, i) == key_at<kFolded>(pattern, rare)) {
+            continue;
+        }
+        if (neighbour.offset == filter.other.offset ||
+            commonness_at<kFolded>(pattern, i) <
+                commonness_at<kFolded>(pattern, neighbour.offset)) {
+            neighbour = {i, folded_byte_at<kFolded>(pattern, i)};
+        }
+    }
+    return neighbour;
+}
+
+bool passes(FilterByte byte, const char* p) {
+    const auto b = static_cast<unsigned char>(p[byte.offset]);
+    return (b | byte.test.fold) == byte.test.keyed;
 }
 
 std::uintptr_t address(const char* p) {
@@ -156,6 +195,7 @@ Searcher<kFolded>::Searcher(const char* pattern, std::size_t pattern_length)
     : pattern_(pattern),
       length_(pattern_length),
       filter_(make_filter<kFolded>(pattern, pattern_length)),
+      neighbour_(neighbour_of<kFolded>(pattern, pattern_length, filter_)),
       kernels_(active_kernels()) {
     // The word and its mask are laid out in memory as the text's 8 bytes are
     // loaded, so the comparison holds in either byte order.
@@ -177,6 +217,7 @@ const char* Searcher<kFolded>::next(const char* from) {
         origin_ = from;
         resume_ = from;
         clear_until_ = from;
+        stage_start_ = from;
     }
     if (two_way_) {
         return two_way_next(from);
@@ -187,9 +228,10 @@ const char* Searcher<kFolded>::next(const char* from) {
             mask_ = skipped >= 64 ? 0 : mask_ & (~std::uint64_t{0} << skipped);
         }
         while (mask_ != 0) {
+            const std::uint64_t bit = mask_ & (0 - mask_);
             const char* candidate = base_ + __builtin_ctzll(mask_);
             mask_ &= mask_ - 1;
-            if (matches_at(candidate)) {
+            if ((matched_ & bit) != 0 || matches_at(candidate)) {
                 return candidate;
             }
             if (verification_too_costly(candidate)) {
@@ -200,18 +242,43 @@ const char* Searcher<kFolded>::next(const char* from) {
         if (end_ != nullptr) {
             return next_in_tail(from);
         }
-        const CandidateScan scan =
-            kernels_.scan_candidates(filter_, std::max(from, resume_), clear_until_);
-        if (scan.end != nullptr) {
-            end_ = scan.end;
-            clear_until_ = end_;
-            resume_ = scan.base;
-            continue;
-        }
+        const char* start = std::max(from, resume_);
+        const CandidateScan scan = stage_ == Stage::kProbe
+                                       ? kernels_.scan_probe(filter_, start, clear_until_)
+                                       : kernels_.scan_candidates(filter_, start, clear_until_);
         base_ = scan.base;
         mask_ = scan.mask;
+        matched_ = scan.matched;
         resume_ = scan.resume;
         clear_until_ = std::max(clear_until_, scan.clear);
+        misses_ += scan.ruled_out;
+        if (scan.end != nullptr) {
+            end_ = scan.end;
+        } else if (too_many_misses(filter_, misses_,
+                                   static_cast<std::size_t>(resume_ - stage_start_))) {
+            next_stage();
+        }
+    }
+}
+
+// The probe byte alone, then with the other byte, then with the probe's
+// neighbour: a byte passes at a rate of its own, but a pair of bytes at the
+// pattern's distance passes at a rate that only the text tells (adjacent
+// letters may form a rare bigram or a common one). A stage ends when its
+// filter has passed more candidates in vain, over all its scans, than its
+// filter allows; the last stage never ends.
+template <bool kFolded>
+void Searcher<kFolded>::next_stage() {
+    constexpr unsigned kPairMissShift = 11;
+    misses_ = 0;
+    stage_start_ = resume_;
+    if (stage_ == Stage::kProbe) {
+        stage_ = Stage::kPair;
+        filter_.miss_shift = neighbour_.offset == filter_.other.offset ? 0 : kPairMissShift;
+    } else {
+        stage_ = Stage::kLastPair;
+        filter_.other = neighbour_;
+        filter_.miss_shift = 0;
     }
 }
 
@@ -236,8 +303,7 @@ const char* Searcher<kFolded>::next_in_tail(const char* from) {
 
 template <bool kFolded>
 bool Searcher<kFolded>::passes_filter(const char* p) const {
-    return accepts(filter_.accepted[0], p[filter_.offset[0]]) &&
-           accepts(filter_.accepted[1], p[filter_.offset[1]]);
+    return passes(filter_.rare, p) && passes(filter_.other, p);
 }
 
 // Stops at the first difference, and the text's terminator differs from

@@ -58,6 +58,7 @@ constexpr KernelSet block_kernels() {
     set.scan_candidates = scan_candidates<V>;
     set.count_short_pattern = count_short_pattern<V>;
     set.replace_short_pattern = replace_short_pattern<V>;
+    set.scan_probe = scan_probe<V>;
     if constexpr (V::kCanGather) {
         set.remove_bytes = remove_bytes_gathering<V>;
         set.remove_short_pattern = remove_short_pattern<V>;

@@ -206,51 +206,197 @@ LORVANE_BLOCK_READER std::size_t leading_members_of_table(const char* text,
     }
 }
 
-// Candidates are tested 64 start positions at a time. Before the bytes at
-// both filter offsets are loaded (unaligned), every aligned block they touch
-// has been checked for the terminator, so no load reaches past the block that
-// holds it.
+// The lanes that pass a FoldedByte test, one per lane or one for all.
+template <typename V>
+LORVANE_HELPER V folded_equal(V v, V fold, V keyed) {
+    return (v | fold) == keyed;
+}
+
+// Rules out candidates by the pattern's first bytes, one unaligned load and
+// compare each, so a frequent filter byte costs a few instructions a hit
+// rather than a return to the caller.
+struct HeadVerdict {
+    std::uint64_t kept;
+    std::uint64_t matched;
+};
+
+template <typename V>
+struct HeadTest {
+    static constexpr std::uintptr_t kPage = 4096;
+
+    V keyed;
+    V fold;
+    std::uint32_t wanted;
+    bool whole;
+
+    LORVANE_HELPER explicit HeadTest(const PatternHead& head)
+        : keyed(V::loadu(reinterpret_cast<const char*>(head.keyed))),
+          fold(V::loadu(reinterpret_cast<const char*>(head.fold))),
+          wanted(head.length >= V::kLanes ? Blocks<V::kLanes>::kAllLanes : (1u << head.length) - 1),
+          whole(head.whole && head.length <= V::kLanes) {}
+
+    // The candidates of `mask` (bit i: position `base` + i) not ruled out, and
+    // those of them found to match the whole pattern. The text runs unbroken
+    // from each candidate to `known`, so a load that ends in `known`'s page or
+    // before is safe; a candidate whose load would reach further stays for
+    // the caller. A byte past the terminator read here only ever rules out a
+    // candidate the text is too short for.
+    LORVANE_HELPER HeadVerdict operator()(const char* base, std::uint64_t mask,
+                                          const char* known) const {
+        const std::uintptr_t last_page = Blocks<V::kLanes>::address(known) / kPage;
+        HeadVerdict verdict = {mask, 0};
+        for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
+            const char* p = base + lowest_bit(rest);
+            if ((Blocks<V::kLanes>::address(p) + V::kLanes - 1) / kPage > last_page) {
+                continue;
+            }
+            const std::uint64_t bit = rest & (0 - rest);
+            if ((folded_equal(V::loadu(p), fold, keyed).lanes() & wanted) != wanted) {
+                verdict.kept &= ~bit;
+            } else if (whole) {
+                verdict.matched |= bit;
+            }
+        }
+        return verdict;
+    }
+};
+
+// The filter bytes' test on vectors at the later byte's offset: with t the
+// difference (v | fold) - keyed, zero only where a byte passes, a lane of
+// min(v, t) is zero exactly where the terminator or a passing byte is. The
+// pair scan ORs in the earlier byte's difference, loaded unaligned from the
+// text `gap` bytes before.
+template <typename V, bool kPair>
+struct ChunkTest {
+    static constexpr unsigned kChunk = 64;
+    static constexpr unsigned kGroups = kChunk / V::kLanes;
+
+    V fold;
+    V keyed;
+    V earlier_fold;
+    V earlier_keyed;
+    std::size_t gap;
+
+    LORVANE_HELPER ChunkTest(FilterByte later, FilterByte earlier)
+        : fold(V::splat(later.test.fold)),
+          keyed(V::splat(later.test.keyed)),
+          earlier_fold(V::splat(earlier.test.fold)),
+          earlier_keyed(V::splat(earlier.test.keyed)),
+          gap(later.offset - earlier.offset) {}
+
+    LORVANE_HELPER V tested(const char* at, V v, bool with_earlier) const {
+        V t = (v | fold) - keyed;
+        if (kPair && with_earlier) {
+            t = t | ((V::loadu(at - gap) | earlier_fold) - earlier_keyed);
+        }
+        return t;
+    }
+
+    // Whether any lane of the `chunks` chunks from `chunk` is zero.
+    LORVANE_HELPER bool any_stop(const char* chunk, unsigned chunks) const {
+        const V v0 = V::load(chunk);
+        V low = V::min(v0, tested(chunk, v0, true));
+        for (unsigned g = 1; g < chunks * kGroups; ++g) {
+            const V v = V::load(chunk + g * V::kLanes);
+            low = V::min(low, V::min(v, tested(chunk + g * V::kLanes, v, true)));
+        }
+        return (low == V::zero()).any();
+    }
+};
+
+// Aligned 64-byte chunks at the later filter byte's offset, each tested in
+// one pass for the filter bytes and the terminator at once, two at a time
+// while nothing stops the scan. Candidates start the later byte's offset
+// before it.
+template <typename V, bool kPair>
+LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, const char* from,
+                                               const char* clear) {
+    using Block = Blocks<V::kLanes>;
+    using Test = ChunkTest<V, kPair>;
+    constexpr unsigned kChunk = Test::kChunk;
+    constexpr std::uintptr_t kPage = HeadTest<V>::kPage;
+    const FilterByte later =
+        kPair && filter.other.offset > filter.rare.offset ? filter.other : filter.rare;
+    const FilterByte earlier = later.offset == filter.rare.offset ? filter.other : filter.rare;
+    const V zero = V::zero();
+    const Test test(later, earlier);
+    const HeadTest<V> head_test(filter.head);
+    const char* first = from + later.offset;
+    // The bytes before the first later byte not yet known to be clear come
+    // first, so that no chunk is loaded past the terminator's.
+    const char* unknown = Block::address(clear) > Block::address(from) ? clear : from;
+    for (const char* block = Block::of(unknown); Block::address(block) < Block::address(first);
+         block += V::kLanes) {
+        const std::uint32_t nul =
+            (V::load(block) == zero).lanes() &
+            ~(block == Block::of(unknown) ? Block::lanes_before(unknown) : 0u);
+        if (nul != 0 && Block::address(block) + lowest_bit(nul) < Block::address(first)) {
+            const char* end = block + lowest_bit(nul);
+            return {end, 0, end, end, end, 0, 0};
+        }
+    }
+    const char* chunk = first - Block::address(first) % kChunk;
+    std::uint64_t outside =
+        (std::uint64_t{1} << static_cast<unsigned>(Block::address(first) % kChunk)) - 1;
+    // The earlier bytes of the first chunk may lie in the page before the
+    // text's; that chunk is then tested with the later byte alone.
+    bool earlier_safe = Block::address(chunk - test.gap) / kPage == Block::address(chunk) / kPage ||
+                        Block::address(chunk - test.gap) >= Block::address(from);
+    std::size_t ruled_out = 0;
+    // Whether the last chunk held nothing: in a text where most chunks hold
+    // something, testing pairs of chunks first would only add work. A pair of
+    // chunks aligned to their size lies in one page.
+    bool quiet = false;
+    for (;; chunk += kChunk, outside = 0, earlier_safe = true) {
+        while (quiet && Block::address(chunk) % (2 * kChunk) == 0 && !test.any_stop(chunk, 2)) {
+            chunk += 2 * kChunk;
+        }
+        std::uint64_t hits = 0;
+        std::uint64_t nul = 0;
+        for (unsigned g = 0; g < Test::kGroups; ++g) {
+            const char* at = chunk + g * V::kLanes;
+            const V v = V::load(at);
+            hits |= std::uint64_t{(test.tested(at, v, earlier_safe) == zero).lanes()}
+                    << (g * V::kLanes);
+            nul |= std::uint64_t{(v == zero).lanes()} << (g * V::kLanes);
+        }
+        hits &= ~outside;
+        nul &= ~outside;
+        quiet = nul == 0 && hits == 0;
+        if (quiet) {
+            continue;
+        }
+        if (nul != 0) {
+            hits &= (nul & (0 - nul)) - 1;
+        }
+        const char* base = chunk - later.offset;
+        const HeadVerdict verdict = head_test(base, hits, chunk);
+        ruled_out += static_cast<std::size_t>(__builtin_popcountll(hits & ~verdict.kept));
+        if (nul != 0) {
+            const char* end = chunk + lowest_bit(nul);
+            return {base, verdict.kept, end, end, end, verdict.matched, ruled_out};
+        }
+        const char* next = chunk + kChunk;
+        if (verdict.kept != 0) {
+            return {base,     verdict.kept, next - later.offset, next, nullptr, verdict.matched,
+                    ruled_out};
+        }
+        if (too_many_misses(filter, ruled_out, distance(first, next))) {
+            return {next - later.offset, 0, next - later.offset, next, nullptr, 0, ruled_out};
+        }
+    }
+}
+
 template <typename V>
 LORVANE_BLOCK_READER CandidateScan scan_candidates(const CandidateFilter& filter, const char* from,
                                                    const char* clear) {
-    using Block = Blocks<V::kLanes>;
-    constexpr unsigned kStarts = 64;
-    constexpr unsigned kGroups = kStarts / V::kLanes;
-    const V zero = V::zero();
-    const PairTest<V> first_test(filter.accepted[0]);
-    const PairTest<V> second_test(filter.accepted[1]);
-    const char* checked = Block::of(from);
-    std::uint32_t outside = Block::lanes_before(from);
-    if (Block::address(Block::of(clear)) > Block::address(checked)) {
-        checked = Block::of(clear);
-        outside = 0;
-    }
-    for (const char* start = from;; start += kStarts) {
-        while (Block::address(checked) < Block::address(start) + filter.max_offset + kStarts) {
-            const std::uint32_t nul = (V::load(checked) == zero).lanes() & ~outside;
-            if (nul != 0) {
-                return {start, 0, start, checked, checked + lowest_bit(nul)};
-            }
-            outside = 0;
-            checked += V::kLanes;
-        }
-        const char* first = start + filter.offset[0];
-        const char* second = start + filter.offset[1];
-        V passed[kGroups];
-        V any = zero;
-        for (unsigned g = 0; g < kGroups; ++g) {
-            passed[g] = first_test(V::loadu(first + g * V::kLanes)) &
-                        second_test(V::loadu(second + g * V::kLanes));
-            any = any | passed[g];
-        }
-        if (any.any()) {
-            std::uint64_t mask = 0;
-            for (unsigned g = 0; g < kGroups; ++g) {
-                mask |= std::uint64_t{passed[g].lanes()} << (g * V::kLanes);
-            }
-            return {start, mask, start + kStarts, checked, nullptr};
-        }
-    }
+    return scan_chunks<V, true>(filter, from, clear);
+}
+
+template <typename V>
+LORVANE_BLOCK_READER CandidateScan scan_probe(const CandidateFilter& filter, const char* from,
+                                              const char* clear) {
+    return scan_chunks<V, false>(filter, from, clear);
 }
 
 }  // namespace
