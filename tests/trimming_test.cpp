@@ -37,6 +37,13 @@ const TrimCase kTrimCases[] = {
     {"\xA0 a \xA0", " ", 0, 5},
     {" \xA0", "\xA0", 0, 1},
     {"\x01z\x01", "\x01", 1, 2},
+    // Leading runs about as long as the library walks byte by byte before it
+    // hands the rest to a kernel.
+    {"       a", nullptr, 7, 8},
+    {" \t \t \t \t", nullptr, 8, 0},
+    {"\n\n\n\n\n\n\n\n\nb", nullptr, 9, 10},
+    {"xyxyxyxy", "xy", 8, 0},
+    {"yyyyyyyxz", "yx", 8, 9},
 };
 
 std::string traced(const TrimCase& c) {

@@ -79,13 +79,16 @@ void zero_trailing(char* text, std::size_t end, const char* set) {
 }  // namespace
 
 // A text that starts with a non-member costs no kernel call.
-const char* skip_leading_run(const char* text, const char* set) {
+const char* skip_long_run(const char* text, kernels::SmallSet few) {
+    text += kShortRun;
+    return text + kernels::active_kernels().leading_members(text, few);
+}
+
+const char* skip_leading_members_of(const char* text, const char* set) {
     kernels::SmallSet few;
     if (small_set_of(set, &few)) {
-        if (!is_member(few, byte_at(text))) {
-            return text;
-        }
-        return text + kernels::active_kernels().leading_members(text, few);
+        const char* end = end_of_short_run(text, few);
+        return end != nullptr ? end : skip_long_run(text, few);
     }
     return text +
            kernels::active_kernels().leading_members_of_table(text, bytes::as_nibble_table(set));
