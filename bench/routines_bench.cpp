@@ -118,11 +118,17 @@ std::string digest(const Work& work, Answer answer) {
     return {};
 }
 
+// Most answers own nothing; their release calls nothing, which would weigh
+// on the calls timed in batches.
 void release(Work& work) {
-    lorvane_free(work.duplicate);
-    work.duplicate = nullptr;
-    std::free(work.malloced);
-    work.malloced = nullptr;
+    if (work.duplicate != nullptr) {
+        lorvane_free(work.duplicate);
+        work.duplicate = nullptr;
+    }
+    if (work.malloced != nullptr) {
+        std::free(work.malloced);
+        work.malloced = nullptr;
+    }
 }
 
 std::string expected_answer(const Job& job) {
@@ -177,16 +183,23 @@ void measure(benchmark::State& state, const Job& job, const Subject& subject) {
     // the clock's own cost does not swamp it.
     int batch = 1;
     if (!job.changes_text) {
-        constexpr int kTrials = 8;
+        // Timed warm, over enough calls that the clock's cost and a cold
+        // first call do not make a fast call look slow.
         subject.run(work);
         release(work);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kTrials; ++i) {
-            subject.run(work);
-            benchmark::DoNotOptimize(work);
-            release(work);
+        double once = 0;
+        for (int trials = 8;; trials *= 2) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < trials; ++i) {
+                subject.run(work);
+                benchmark::DoNotOptimize(work);
+                release(work);
+            }
+            once = seconds_since(start) / trials;
+            if (once * trials >= 2e-6 || trials >= 4096) {
+                break;
+            }
         }
-        const double once = seconds_since(start) / kTrials;
         batch = static_cast<int>(std::clamp(1e-6 / std::max(once, 1e-9), 1.0, 1000.0));
     }
     bool checked = false;
