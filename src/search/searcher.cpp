@@ -70,8 +70,10 @@ FoldedByte folded_byte_at(const char* pattern, std::size_t i) {
 }
 
 // The probe byte alone costs less than a pair while fewer than one byte in
-// 2^7 passes it in vain.
-constexpr unsigned kProbeMissShift = 7;
+// 2^10 passes it in vain: a candidate that fails costs about as much as
+// scanning a few hundred bytes, and the pair scan only a little more per
+// byte than the probe.
+constexpr unsigned kProbeMissShift = 10;
 
 // The rarest byte of the pattern, then the rarest byte that differs from it
 // (the last byte when all are alike), so one repeated letter in the text
