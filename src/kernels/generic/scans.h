@@ -317,7 +317,10 @@ LORVANE_BLOCK_READER CandidateScan scan_chunks(const CandidateFilter& filter, co
     constexpr std::uintptr_t kPage = HeadTest<V>::kPage;
     const FilterByte later =
         kPair && filter.other.offset > filter.rare.offset ? filter.other : filter.rare;
-    const FilterByte earlier = later.offset == filter.rare.offset ? filter.other : filter.rare;
+    // The probe scan tests one byte: its earlier byte is that byte, so that
+    // no offset into the pattern is ever negative.
+    const FilterByte paired = later.offset == filter.rare.offset ? filter.other : filter.rare;
+    const FilterByte earlier = kPair ? paired : later;
     const V zero = V::zero();
     const Test test(later, earlier);
     const HeadTest<V> head_test(filter.head);
