@@ -173,8 +173,9 @@ def target_rows(results):
                 "std::string find+append (lowercased)", 2)
         t.speed("`_tcsistrrep` ≥ 1.5× a Hyperscan-driven replace", key, "hyperscan replace", 1.5)
     for key in (("ltrim", "all-matches", "1MiB"), ("ltrim", "all-matches", "16MiB"),
-                ("ltrim-wide-set",) + big):
-        t.speed("`_tcsltrim` ≥ 1.2× `strspn` with the same set", key, "glibc strspn", 1.2)
+                ("ltrim",) + big, ("ltrim-wide-set",) + big):
+        t.speed("`_tcsltrim` ≥ 1.2× `strspn` with the same set (%s)" % key[0], key,
+                "glibc strspn", 1.2)
     return t.rows
 
 
@@ -287,11 +288,14 @@ def main():
     context, results = load(args.results)
     chart(results, svg)
     date = context.get("date", datetime.datetime.now().isoformat())
+    repetitions = max(b.get("repetitions", 1) for f in args.results
+                      for b in json.load(open(f))["benchmarks"])
     parts = [BEGIN, "",
              "Run of %s on %s (%d CPUs at %.0f MHz as reported; the machine is shared, so only "
-             "ratios within one run mean anything). Medians of 3 repetitions. `lorvane` ran on "
+             "ratios within one run mean anything). Medians of %d repetitions. `lorvane` ran on "
              "the %s kernel set."
              % (date, cpu_model(), context.get("num_cpus", 0), context.get("mhz_per_cpu", 0),
+                repetitions,
                 context.get("lorvane_kernels", "dispatched")), ""]
     for run in context.get("runs", [])[1:]:
         parts.append("- Run of %s: %s." % (run["date"], run["filter"]))
