@@ -12,10 +12,6 @@ namespace lorvane::algorithms {
 
 inline constexpr kernels::SmallSet kDefaultMembers = {{' ', '\t', '\n', '\r'}};
 
-inline bool is_member(const kernels::SmallSet& few, unsigned char b) {
-    return b == few.members[0] || b == few.members[1] || b == few.members[2] || b == few.members[3];
-}
-
 // Most leading runs are none, an indent or a line's padding: that many bytes
 // cost less one at a time than a kernel call.
 inline constexpr std::size_t kShortRun = 8;
@@ -25,7 +21,7 @@ inline constexpr std::size_t kShortRun = 8;
 // walk stops at it.
 inline const char* end_of_short_run(const char* text, const kernels::SmallSet& few) {
     for (std::size_t i = 0; i < kShortRun; ++i) {
-        if (!is_member(few, static_cast<unsigned char>(text[i]))) {
+        if (!few.contains(static_cast<unsigned char>(text[i]))) {
             return text + i;
         }
     }

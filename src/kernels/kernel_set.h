@@ -28,6 +28,10 @@ struct BytePair {
 // Up to four set members, repeated to fill the four slots. Never zero.
 struct SmallSet {
     unsigned char members[4];
+
+    constexpr bool contains(unsigned char b) const {
+        return b == members[0] || b == members[1] || b == members[2] || b == members[3];
+    }
 };
 
 // Any set of byte values as two tables indexed by a byte's low four bits:

@@ -27,10 +27,6 @@ bool is_either(unsigned char b, BytePair pair) {
     return b == pair.first || b == pair.second;
 }
 
-bool in_small_set(unsigned char b, const SmallSet& set) {
-    return b == set.members[0] || b == set.members[1] || b == set.members[2] || b == set.members[3];
-}
-
 // The two bytes of a pair, each repeated over a word.
 struct PairKeys {
     Word first;
@@ -85,7 +81,7 @@ constexpr int kWordsPerSum = 255;
 __attribute__((noinline)) std::size_t trailing_by_words(const unsigned char* p, std::size_t end,
                                                         SmallSet set) {
     for (; !words::is_aligned(p + end); --end) {
-        if (end == 0 || !in_small_set(p[end - 1], set)) {
+        if (end == 0 || !set.contains(p[end - 1])) {
             return end;
         }
     }
@@ -96,7 +92,7 @@ __attribute__((noinline)) std::size_t trailing_by_words(const unsigned char* p, 
             return end - kWordBytes + words::last_marked(others) + 1;
         }
     }
-    while (end > 0 && in_small_set(p[end - 1], set)) {
+    while (end > 0 && set.contains(p[end - 1])) {
         --end;
     }
     return end;
@@ -109,7 +105,7 @@ __attribute__((noinline)) LORVANE_WORD_READER std::size_t leading_by_words(const
                                                                            std::size_t count,
                                                                            SmallSet set) {
     for (; !words::is_aligned(p + count); ++count) {
-        if (!in_small_set(p[count], set)) {
+        if (!set.contains(p[count])) {
             return count;
         }
     }
@@ -223,7 +219,7 @@ std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
     const unsigned char* p = bytes_of(text);
     const std::size_t bytes_down_to = end > kWordBytes ? end - kWordBytes : 0;
     std::size_t kept = end;
-    while (kept > bytes_down_to && in_small_set(p[kept - 1], set)) {
+    while (kept > bytes_down_to && set.contains(p[kept - 1])) {
         --kept;
     }
     if (kept == bytes_down_to && kept > 0) {
@@ -277,7 +273,7 @@ RemovalEnds remove_short_pattern(char* write, const char* read, const ShortPatte
 std::size_t leading_members(const char* text, SmallSet set) {
     const unsigned char* p = bytes_of(text);
     std::size_t count = 0;
-    while (count < kWordBytes && in_small_set(p[count], set)) {
+    while (count < kWordBytes && set.contains(p[count])) {
         ++count;
     }
     return count == kWordBytes ? leading_by_words(p, count, set) : count;

@@ -51,8 +51,7 @@ template <typename V>
 LORVANE_BLOCK_READER std::size_t zero_trailing_members(char* text, std::size_t end, SmallSet set) {
     using Block = Blocks<V::kLanes>;
     const auto last = static_cast<unsigned char>(end != 0 ? text[end - 1] : 0);
-    if (last == 0 || (last != set.members[0] && last != set.members[1] && last != set.members[2] &&
-                      last != set.members[3])) {
+    if (last == 0 || !set.contains(last)) {
         return end;
     }
     const SmallSetTest<V> is_member(set);
