@@ -213,10 +213,10 @@ struct LoadedBlock {
 };
 
 template <typename V>
-LORVANE_HELPER void push_block(PendingBytes& pending, const LoadedBlock<V>& block) {
+LORVANE_HELPER void push_block(PendingBytes& pending, V bytes, std::uint32_t block_dropped) {
     for (unsigned half = 0; half < V::kLanes / 16; ++half) {
-        const std::uint32_t dropped = block.dropped >> (16 * half);
-        const GatheredHalf gathered = gather_half(block.bytes, half, dropped);
+        const std::uint32_t dropped = block_dropped >> (16 * half);
+        const GatheredHalf gathered = gather_half(bytes, half, dropped);
         pending.push(gathered.group[0], 8 - ones(dropped & 0xFF));
         pending.push(gathered.group[1], 8 - ones(dropped >> 8 & 0xFF));
     }
@@ -228,10 +228,10 @@ LORVANE_HELPER void push_block(PendingBytes& pending, const LoadedBlock<V>& bloc
 // stores cover the junk; and since the write position never passes the read
 // position, no store reaches a byte not yet loaded.
 template <typename V>
-LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock<V>& block) {
+LORVANE_HELPER char* store_gathered(char* write, V bytes, std::uint32_t block_dropped) {
     for (unsigned half = 0; half < V::kLanes / 16; ++half) {
-        const std::uint32_t dropped = block.dropped >> (16 * half);
-        const GatheredHalf gathered = gather_half(block.bytes, half, dropped);
+        const std::uint32_t dropped = block_dropped >> (16 * half);
+        const GatheredHalf gathered = gather_half(bytes, half, dropped);
         __builtin_memcpy(write, &gathered.group[0], 8);
         write += 8 - ones(dropped & 0xFF);
         __builtin_memcpy(write, &gathered.group[1], 8);
@@ -245,38 +245,51 @@ LORVANE_HELPER char* store_gathered(char* write, const LoadedBlock<V>& block) {
 // bytes to cover the junk; otherwise through the pending word, which stores
 // only whole words of kept bytes. The pending bytes are flushed with an 8-byte
 // store before either of the first two ways, whose stores then cover its junk.
-// `blocks.next()` gives the text's blocks in order, up to the one that holds
-// the terminator; the written terminator is returned. A source whose blocks
-// are seldom kept whole sets kOftenWhole false: the gathered stores serve for
-// those too, which spares a branch that would be hard to predict.
+// A whole block's store ends where the block does, so a run of them is copied
+// in a loop of its own, without looking ahead. `blocks.next()` gives the
+// text's blocks in order, up to the one that holds the terminator (which
+// always has lanes dropped: the terminator's own at least); the written
+// terminator is returned. A source whose blocks are seldom kept whole sets
+// kOftenWhole false: the gathered stores serve for those too, which spares a
+// branch that would be hard to predict.
 template <typename V, typename BlockSource>
 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
     PendingBytes pending{write};
-    LoadedBlock<V> current = blocks.next();
-    for (;;) {
-        if (current.holds_end) {
-            push_block(pending, current);
-            pending.finish();
-            return pending.write + pending.count;
-        }
-        const LoadedBlock<V> next = blocks.next();
-        const bool next_covers = ones(next.dropped) <= V::kLanes - 8;
-        const bool whole = BlockSource::kOftenWhole && current.dropped == 0;
-        if (whole || next_covers) {
+    // The current block is carried from step to step as separate values:
+    // carried as one LoadedBlock, g++ keeps it on the stack, a store and a
+    // load more per block.
+    LoadedBlock<V> loaded = blocks.next();
+    V bytes = loaded.bytes;
+    std::uint32_t dropped = loaded.dropped;
+    while (!loaded.holds_end) {
+        if (BlockSource::kOftenWhole && dropped == 0) {
             __builtin_memcpy(pending.write, &pending.bytes, 8);
-            char* gathered = pending.write + pending.count;
-            if (whole) {
-                current.bytes.storeu(gathered);
-                gathered += V::kLanes;
-            } else {
-                gathered = store_gathered(gathered, current);
+            char* copy = pending.write + pending.count;
+            do {
+                bytes.storeu(copy);
+                copy += V::kLanes;
+                loaded = blocks.next();
+                bytes = loaded.bytes;
+                dropped = loaded.dropped;
+            } while (dropped == 0);
+            pending = PendingBytes{copy};
+            if (loaded.holds_end) {
+                break;
             }
-            pending = PendingBytes{gathered};
-        } else {
-            push_block(pending, current);
         }
-        current = next;
+        loaded = blocks.next();
+        if (ones(loaded.dropped) <= V::kLanes - 8) {
+            __builtin_memcpy(pending.write, &pending.bytes, 8);
+            pending = PendingBytes{store_gathered(pending.write + pending.count, bytes, dropped)};
+        } else {
+            push_block(pending, bytes, dropped);
+        }
+        bytes = loaded.bytes;
+        dropped = loaded.dropped;
     }
+    push_block(pending, bytes, dropped);
+    pending.finish();
+    return pending.write + pending.count;
 }
 
 // The blocks of a text with the lanes equal to either byte of a pair dropped.
@@ -519,10 +532,30 @@ class BlocksReplacingPattern {
     std::uint64_t previous_starts_ = 0;
 };
 
+// The blocks of a text with the occurrences of a short pattern dropped.
+template <typename V, bool kFolded>
+class BlocksDroppingPattern {
+  public:
+    static constexpr bool kOftenWhole = false;
+
+    LORVANE_HELPER BlocksDroppingPattern(const char* read, const ShortPattern& pattern)
+        : marker_(read, pattern) {}
+
+    LORVANE_HELPER LoadedBlock<V> next() {
+        const MarkedBlock<V> marked = marker_.next();
+        return {marked.bytes, marked.occupied | marked.outside, marked.holds_end};
+    }
+
+    const char* terminator() const { return marker_.terminator(); }
+
+  private:
+    PatternMarker<V, kFolded> marker_;
+};
+
 template <typename V, bool kFolded>
 LORVANE_HELPER RemovalEnds remove_pattern_blocks(char* write, const char* read,
                                                  const ShortPattern& pattern) {
-    BlocksReplacingPattern<V, kFolded> blocks(read, pattern, {nullptr, 0});
+    BlocksDroppingPattern<V, kFolded> blocks(read, pattern);
     char* new_terminator = compact<V>(write, blocks);
     return {blocks.terminator(), new_terminator};
 }
