@@ -246,7 +246,8 @@ LORVANE_HELPER char* store_gathered(char* write, V bytes, std::uint32_t block_dr
 // only whole words of kept bytes. The pending bytes are flushed with an 8-byte
 // store before either of the first two ways, whose stores then cover its junk.
 // A whole block's store ends where the block does, so a run of them is copied
-// in a loop of its own, without looking ahead. `blocks.next()` gives the
+// in a loop of its own, without looking ahead; a block with every lane
+// dropped writes nothing. `blocks.next()` gives the
 // text's blocks in order, up to the one that holds the terminator (which
 // always has lanes dropped: the terminator's own at least); the written
 // terminator is returned. A source whose blocks are seldom kept whole sets
@@ -281,7 +282,7 @@ LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
         if (ones(loaded.dropped) <= V::kLanes - 8) {
             __builtin_memcpy(pending.write, &pending.bytes, 8);
             pending = PendingBytes{store_gathered(pending.write + pending.count, bytes, dropped)};
-        } else {
+        } else if (dropped != Blocks<V::kLanes>::kAllLanes) {
             push_block(pending, bytes, dropped);
         }
         bytes = loaded.bytes;
