@@ -371,9 +371,14 @@ class PatternMarker {
         const V v = V::load(block_);
         const std::uint32_t nul = (v == V::zero()).lanes() & ~outside_;
         std::uint32_t starts = nul != 0 ? starts_before(v, below_lowest(nul)) : starts_at();
-        starts &= ~outside_ & ~covered_;
+        starts &= ~outside_;
         std::uint32_t occupied = covered_;
+        // An occurrence of a pattern that cannot overlap itself never starts
+        // inside the last one, so only such a pattern's starts need masking
+        // with covered_; the others' blocks are marked independently, with no
+        // chain of multiplications from block to block.
         if (overlaps_) {
+            starts &= ~covered_;
             occupied |= take_left_to_right(starts);
         } else {
             occupied |= take_all(starts);
