@@ -247,18 +247,18 @@ LORVANE_HELPER char* store_gathered(char* write, V bytes, std::uint32_t block_dr
 // store before either of the first two ways, whose stores then cover its junk.
 // A whole block's store ends where the block does, so a run of them is copied
 // in a loop of its own, without looking ahead; a block with every lane
-// dropped writes nothing. `blocks.next()` gives the
-// text's blocks in order, up to the one that holds the terminator (which
-// always has lanes dropped: the terminator's own at least); the written
-// terminator is returned. A source whose blocks are seldom kept whole sets
-// kOftenWhole false: the gathered stores serve for those too, which spares a
-// branch that would be hard to predict.
+// dropped writes nothing. `blocks.next()` gives the text's blocks in order, up
+// to the one that holds the terminator (which always has lanes dropped: the
+// terminator's own at least); the written terminator is returned. A source
+// whose blocks are seldom kept whole sets kOftenWhole false: the gathered
+// stores serve for those too, which spares a branch that would be hard to
+// predict.
 template <typename V, typename BlockSource>
 LORVANE_HELPER char* compact(char* write, BlockSource& blocks) {
     PendingBytes pending{write};
-    // The current block is carried from step to step as separate values:
-    // carried as one LoadedBlock, g++ keeps it on the stack, a store and a
-    // load more per block.
+    // The current block's bytes and dropped lanes are carried from step to
+    // step apart from the LoadedBlock the source returns: carried inside it,
+    // g++ keeps the block on the stack, a store and a load more per block.
     LoadedBlock<V> loaded = blocks.next();
     V bytes = loaded.bytes;
     std::uint32_t dropped = loaded.dropped;
