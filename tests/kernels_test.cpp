@@ -146,6 +146,15 @@ TEST_P(KernelsTest, PageEdges) {
     }
 }
 
+std::string repeated(const std::string& unit, std::size_t length) {
+    std::string text;
+    while (text.size() < length) {
+        text += unit;
+    }
+    text.resize(length);
+    return text;
+}
+
 // Every byte a match, one repeated letter with a pattern that ends in another
 // one, and English-like words.
 TEST_P(KernelsTest, LongTexts) {
@@ -156,6 +165,8 @@ TEST_P(KernelsTest, LongTexts) {
     const std::pair<std::string, std::string> cases[] = {
         {std::string(20000, 'a'), "a"},
         {std::string(20000, 'a'), "aaaaaaaab"},
+        // Occurrences at every third byte, more than a byte counter holds.
+        {repeated("abC", 20000), "ABc"},
         {std::string(9000, 'a') + "b" + std::string(9000, 'A'), "AAAAAAAAAAAAAAAAb"},
         {std::string(10000, ' ') + "x" + std::string(9000, ' '), " "},
         {words, "DEEP"},

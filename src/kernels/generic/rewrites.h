@@ -396,6 +396,56 @@ class PatternMarker {
     // Once the block that holds it has been marked.
     const char* terminator() const { return terminator_; }
 
+    // For a count, from a chunk boundary: the occurrences that start in the
+    // whole chunks of four blocks from here, up to the first chunk that holds
+    // the terminator, which is left to next(). Only a pattern that cannot
+    // overlap itself is counted this way, as each of its matches is then an
+    // occurrence: they are summed in byte counters, with no lane mask and no
+    // left-to-right resolution per block. The loads at the pattern's later
+    // bytes end in the block after the chunk, which a chunk without the
+    // terminator makes safe to read.
+    LORVANE_HELPER std::size_t count_in_chunks() {
+        constexpr unsigned kChunk = 4 * V::kLanes;
+        // Each lane counts at most one match a block, four a chunk, so 63
+        // chunks stay below a byte's wrap.
+        constexpr int kRounds = 63;
+        if (overlaps_ || Block::address(block_) % kChunk != 0 || outside_ != 0) {
+            return 0;
+        }
+        const char* const first = block_;
+        std::size_t count = 0;
+        V last = V::zero();
+        for (bool open = true; open;) {
+            V counters = V::zero();
+            for (int round = 0; round < kRounds; ++round, block_ += kChunk) {
+                V m[4];
+                for (unsigned i = 0; i < 4; ++i) {
+                    m[i] = V::load(block_ + i * V::kLanes);
+                }
+                if ((V::min(V::min(m[0], m[1]), V::min(m[2], m[3])) == V::zero()).any()) {
+                    open = false;
+                    break;
+                }
+                for (unsigned i = 0; i < 4; ++i) {
+                    m[i] = matches(m[i], 0);
+                }
+                for (std::size_t j = 1; j < length_; ++j) {
+                    for (unsigned i = 0; i < 4; ++i) {
+                        m[i] = m[i] & matches(V::loadu(block_ + i * V::kLanes + j), j);
+                    }
+                }
+                // A matching lane is all ones, -1: subtracting it counts one.
+                counters = counters - m[0] - m[1] - m[2] - m[3];
+                last = m[3];
+            }
+            count += counters.sum_bytes();
+        }
+        if (block_ != first) {
+            take_all(last.lanes());
+        }
+        return count;
+    }
+
   private:
     // The lanes of the occurrences at `starts`, none of which can overlap
     // another; sets `covered_` for the next block. Since the occurrences are
@@ -481,6 +531,7 @@ LORVANE_HELPER PatternCount count_pattern_blocks(const char* read, const ShortPa
         if (marked.holds_end) {
             return {count, marker.terminator()};
         }
+        count += marker.count_in_chunks();
     }
 }
 
