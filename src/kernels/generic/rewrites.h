@@ -409,7 +409,7 @@ class PatternMarker {
         // Each lane counts at most one match a block, four a chunk, so 63
         // chunks stay below a byte's wrap.
         constexpr int kRounds = 63;
-        if (overlaps_ || Block::address(block_) % kChunk != 0 || outside_ != 0) {
+        if (overlaps_ || Block::address(block_) % kChunk != 0) {
             return 0;
         }
         const char* const first = block_;
@@ -418,25 +418,27 @@ class PatternMarker {
         for (bool open = true; open;) {
             V counters = V::zero();
             for (int round = 0; round < kRounds; ++round, block_ += kChunk) {
-                V m[4];
+                V bytes[4];
                 for (unsigned i = 0; i < 4; ++i) {
-                    m[i] = V::load(block_ + i * V::kLanes);
+                    bytes[i] = V::load(block_ + i * V::kLanes);
                 }
-                if ((V::min(V::min(m[0], m[1]), V::min(m[2], m[3])) == V::zero()).any()) {
+                if ((V::min(V::min(bytes[0], bytes[1]), V::min(bytes[2], bytes[3])) == V::zero())
+                        .any()) {
                     open = false;
                     break;
                 }
+                V matched[4];
                 for (unsigned i = 0; i < 4; ++i) {
-                    m[i] = matches(m[i], 0);
+                    matched[i] = matches(bytes[i], 0);
                 }
                 for (std::size_t j = 1; j < length_; ++j) {
                     for (unsigned i = 0; i < 4; ++i) {
-                        m[i] = m[i] & matches(V::loadu(block_ + i * V::kLanes + j), j);
+                        matched[i] = matched[i] & matches(V::loadu(block_ + i * V::kLanes + j), j);
                     }
                 }
                 // A matching lane is all ones, -1: subtracting it counts one.
-                counters = counters - m[0] - m[1] - m[2] - m[3];
-                last = m[3];
+                counters = counters - matched[0] - matched[1] - matched[2] - matched[3];
+                last = matched[3];
             }
             count += counters.sum_bytes();
         }
