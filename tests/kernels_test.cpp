@@ -165,7 +165,8 @@ TEST_P(KernelsTest, LongTexts) {
     const std::pair<std::string, std::string> cases[] = {
         {std::string(20000, 'a'), "a"},
         {std::string(20000, 'a'), "aaaaaaaab"},
-        // Occurrences at every third byte, more than a byte counter holds.
+        // A pattern at every third byte: its matches cross block and chunk
+        // edges, over more chunks than one round of byte counters takes.
         {repeated("abC", 20000), "ABc"},
         {std::string(9000, 'a') + "b" + std::string(9000, 'A'), "AAAAAAAAAAAAAAAAb"},
         {std::string(10000, ' ') + "x" + std::string(9000, ' '), " "},
