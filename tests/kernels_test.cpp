@@ -158,10 +158,7 @@ std::string repeated(const std::string& unit, std::size_t length) {
 // Every byte a match, one repeated letter with a pattern that ends in another
 // one, and English-like words.
 TEST_P(KernelsTest, LongTexts) {
-    std::string words;
-    for (int i = 0; i < 3000; ++i) {
-        words += "The woods are lovely, dark and deep. ";
-    }
+    const std::string words = repeated("The woods are lovely, dark and deep. ", 3000 * 37);
     const std::pair<std::string, std::string> cases[] = {
         {std::string(20000, 'a'), "a"},
         {std::string(20000, 'a'), "aaaaaaaab"},

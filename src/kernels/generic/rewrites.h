@@ -418,27 +418,20 @@ class PatternMarker {
         for (bool open = true; open;) {
             V counters = V::zero();
             for (int round = 0; round < kRounds; ++round, block_ += kChunk) {
-                V bytes[4];
+                V blocks[4];
                 for (unsigned i = 0; i < 4; ++i) {
-                    bytes[i] = V::load(block_ + i * V::kLanes);
+                    blocks[i] = V::load(block_ + i * V::kLanes);
                 }
-                if ((V::min(V::min(bytes[0], bytes[1]), V::min(bytes[2], bytes[3])) == V::zero())
+                if ((V::min(V::min(blocks[0], blocks[1]), V::min(blocks[2], blocks[3])) ==
+                     V::zero())
                         .any()) {
                     open = false;
                     break;
                 }
-                V matched[4];
-                for (unsigned i = 0; i < 4; ++i) {
-                    matched[i] = matches(bytes[i], 0);
-                }
-                for (std::size_t j = 1; j < length_; ++j) {
-                    for (unsigned i = 0; i < 4; ++i) {
-                        matched[i] = matched[i] & matches(V::loadu(block_ + i * V::kLanes + j), j);
-                    }
-                }
+                match_blocks(block_, blocks);
                 // A matching lane is all ones, -1: subtracting it counts one.
-                counters = counters - matched[0] - matched[1] - matched[2] - matched[3];
-                last = matched[3];
+                counters = counters - blocks[0] - blocks[1] - blocks[2] - blocks[3];
+                last = blocks[3];
             }
             count += counters.sum_bytes();
         }
@@ -491,11 +484,25 @@ class PatternMarker {
 
     // For a block that holds no terminator.
     LORVANE_HELPER std::uint32_t starts_at() const {
-        V starts = matches(V::loadu(block_), 0);
-        for (std::size_t j = 1; j < length_; ++j) {
-            starts = starts & matches(V::loadu(block_ + j), j);
+        V starts[1] = {V::loadu(block_)};
+        match_blocks(block_, starts);
+        return starts[0].lanes();
+    }
+
+    // The N blocks from `at`, whose bytes `blocks` holds, turned into the
+    // lanes where the pattern matches: lane i + k of a block is compared with
+    // the pattern's byte k through a load from the block's lane k on. Byte by
+    // byte over all N blocks, so that the loop over the pattern runs once.
+    template <unsigned N>
+    LORVANE_HELPER void match_blocks(const char* at, V (&blocks)[N]) const {
+        for (unsigned i = 0; i < N; ++i) {
+            blocks[i] = matches(blocks[i], 0);
         }
-        return starts.lanes();
+        for (std::size_t j = 1; j < length_; ++j) {
+            for (unsigned i = 0; i < N; ++i) {
+                blocks[i] = blocks[i] & matches(V::loadu(at + i * V::kLanes + j), j);
+            }
+        }
     }
 
     // For the block `v` that holds the terminator, whose lanes before it are
