@@ -158,7 +158,8 @@ std::string repeated(const std::string& unit, std::size_t length) {
 // Every byte a match, one repeated letter with a pattern that ends in another
 // one, and English-like words.
 TEST_P(KernelsTest, LongTexts) {
-    const std::string words = repeated("The woods are lovely, dark and deep. ", 3000 * 37);
+    const std::string sentence = "The woods are lovely, dark and deep. ";
+    const std::string words = repeated(sentence, 3000 * sentence.size());
     const std::pair<std::string, std::string> cases[] = {
         {std::string(20000, 'a'), "a"},
         {std::string(20000, 'a'), "aaaaaaaab"},
